@@ -1,0 +1,338 @@
+// The frame every module window shares, driven in the windows of all three modules: saving the two
+// pages, the precision popup, delete-last and a refused storage permission. Each module brings its
+// own default pile, worked out by hand: its result boxes, its book and its table lines.
+
+#include "guitest.h"
+#include "windows/module1window.h"
+#include "windows/module2window.h"
+#include "windows/module3window.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+using namespace sp;
+
+namespace {
+
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+QString rule(char c, int width) {
+    return QString(width, QLatin1Char(c));
+}
+
+const char* const kBookFile = "嵌岩桩计算书(依据DBJ52T088-2018)_文本.txt";
+const char* const kTableFile = "嵌岩桩计算书(依据DBJ52T088-2018)_表格.txt";
+const char* const kTimeLine = "计算时间：2026/12/10 9:30:00";
+
+struct ResultBox {
+    const char* name;
+    const char* byDefault;   // "个位取整"
+    const char* twoDecimals; // "两位小数"
+    const char* tens;        // "十位取整"
+};
+
+// One module's default pile: a round pile d 1000 in a fresh window.
+struct ModuleCase {
+    int module;
+    int width;                    // of the pile table
+    QStringList tableHeading;     // the five lines above the rows
+    QString firstRow;             // ZH1 under "个位取整"
+    QString secondRowTwoDecimals; // the same pile again as ZH2 under "两位小数"
+    QString note;                 // the closing block's second line
+    int bookLines;                // lines of the book of one pile, its time line included
+    QStringList bookHolds;        // lines the book holds somewhere
+    QList<ResultBox> boxes;
+};
+
+const QString kPlaceholder = u("    -     "); // "-" centred in 8, two blanks
+
+QList<ModuleCase> cases() {
+    const QString roundCells =
+        u("   ZH1     ") + u(" 圆  桩   ") + u("  1000    ") + kPlaceholder + kPlaceholder + kPlaceholder;
+    const QString roundCells2 =
+        u("   ZH2     ") + u(" 圆  桩   ") + u("  1000    ") + kPlaceholder + kPlaceholder + kPlaceholder;
+    const QString note = u("注: 采用《贵州省建筑桩基设计与施工技术规程》(DBJ 52/T088-2018)公式计算");
+    // deq, hr, frk, integrity, process, hr/deq, ζr of the one-layer modules' default pile
+    const QString oneLayerMiddle = u("  1000    ") + u("  1.0d    ") + u(" 25.00    ") + u(" 较完整   ") +
+                                   u("泥浆护壁  ") + u("  1.00    ") + u(" 0.7867   ");
+    const QString oneLayerBook = u("  4.1 桩身直径d:                         1000 mm");
+
+    ModuleCase m1{
+        1,
+        180,
+        {rule('=', 83) + u(" 嵌岩桩计算书 ") + rule('=', 83), rule('-', 180),
+         u(" 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  等效直径  嵌岩深度  岩石强度  "
+           "完整程度  成    桩  深 径 比  综合系数  嵌岩阻力  桩承载力  桩混凝土  工艺系数  桩身强度 "),
+         u(" 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)    deq(mm)   hr(mm)   frk(MPa)  "
+           "(或指数)  工    艺   hr/deq     ζr      Qrk(kN)   Ra(kN)   强度等级    ψc      Rc(kN)  "),
+         rule('-', 180)},
+        // Qrk 15446.16, Ra 7723.08, C30, ψc 0.60, Rc 6738.72
+        roundCells + oneLayerMiddle + u("  15446   ") + u("   7723   ") + u("   C30    ") + u("  0.60    ") +
+            u("   6739  "),
+        roundCells2 + oneLayerMiddle + u("15446.16  ") + u(" 7723.08  ") + u("   C30    ") + u("  0.60    ") +
+            u(" 6738.72 "),
+        note,
+        55,
+        {u("      桩身直径d:                         1000 mm"),
+         u("      岩石完整程度：                   较完整"), oneLayerBook,
+         u("      单桩竖向承载力特征值Ra:         7723.08 kN"),
+         u("      桩身正截面受压承载力设计值Rc:   6738.72 kN"),
+         u("      ") + u(" 0.7867 ") + u("  ") + u("  7723  ") + u("  ") + u("   C30  ") + u("  ") +
+             u("  6739  ") + u(" ")},
+        {{"edt_ra", "7723", "7723.08", "7720"}, {"edt_rc", "6739", "6738.72", "6730"}}};
+
+    // Ap 0.79 m², μ 3.14 m, lr 1.00 m; Qsrk 5785.77, Qpk 11126.47, shares 34.21 % and 65.79 %, Ra 8456.12
+    const QString twoLayerMiddle = u("  0.79    ") + u("  3.14    ") + u("  1.00    ");
+    ModuleCase m2{2,
+                  150,
+                  {rule('=', 58) + u(" 嵌岩桩计算书 ") + rule('=', 78), rule('-', 150),
+                   u(" 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  桩身面积  桩身周长  "
+                     "嵌岩深度  桩侧阻力  桩侧阻力  桩端阻力  桩端阻力  桩承载力  计算结果 "),
+                   u(" 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)    Ap(m^2)   μr(m)     "
+                     "lr(m)   Qsrk(kN)  占百分比   Qpk(kN)  占百分比   Ra(kN)   合规判定 "),
+                   rule('-', 150)},
+                  roundCells + twoLayerMiddle + u("   5786   ") + u("   34%    ") + u("  11126   ") +
+                      u("   66%    ") + u("   8456   ") + u("  合规   "),
+                  roundCells2 + twoLayerMiddle + u(" 5785.77  ") + u(" 34.21%   ") + u("11126.47  ") +
+                      u(" 65.79%   ") + u(" 8456.12  ") + u("  合规   "),
+                  u(" ") + note,
+                  80,
+                  {u("      桩身截面类型:                      圆桩"),
+                   u("      基桩为地下水位以下和采用泥浆"),
+                   u("      护壁钻、冲孔桩：                     是"),
+                   u("  4.4 嵌岩段桩端端阻力标准值Qpk：    11126.47 kN"),
+                   u("      嵌岩段极限侧阻力标准值Qsrk:     5785.77 kN"),
+                   u("  4.5 单桩总极限承载力标准值Quk：    16912.24 kN"),
+                   u("      单桩竖向承载力特征值Ra:         8456.12 kN"),
+                   u("      嵌岩段桩端端阻力占百分比:        65.79%"),
+                   u("      ") + u("  8456  ") + u("  ") + u("   66%  ") + u("  ") + u("   34%  ") + u("  ") +
+                       u("  合规  ") + u(" ")},
+                  {{"edt_Quk", "16912", "16912.24", "16910"},
+                   {"edt_ra", "8456", "8456.12", "8450"},
+                   {"edt_percent", "66%", "65.79%", "66%"}}};
+
+    ModuleCase m3{3,
+                  200,
+                  {rule('=', 93) + u(" 嵌岩桩计算书 ") + rule('=', 93), rule('-', 200),
+                   u(" 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  等效直径  等效直径  "
+                     "嵌岩深度  岩石强度  完整程度  成    桩  深 径 比  综合系数  嵌岩阻力  桩承载力  "
+                     "桩混凝土  工艺系数  桩身强度  计算结果 "),
+                   u(" 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)   算    法   deq(mm)   "
+                     "hr(mm)   frk(MPa)  (或指数)  工    艺   hr/deq     ζr      Qrk(kN)   Ra(kN)   强度等级 "
+                     "   ψc      Rc(kN)   合规判定 "),
+                   rule('-', 200)},
+                  // module 1's row with the method ("-" for a round pile) and the verdict
+                  roundCells + kPlaceholder + oneLayerMiddle + u("  15446   ") + u("   7723   ") +
+                      u("   C30    ") + u("  0.60    ") + u("   6739   ") + u("  合规   "),
+                  roundCells2 + kPlaceholder + oneLayerMiddle + u("15446.16  ") + u(" 7723.08  ") +
+                      u("   C30    ") + u("  0.60    ") + u(" 6738.72  ") + u("  合规   "),
+                  note,
+                  60,
+                  {oneLayerBook, u("      嵌岩段侧阻和端阻综合系数ζr:     0.7867"),
+                   u("      ") + u("    -   ") + u("  ") + u("  1000  ") + u("  ") + u("  1.0d  ") + u("  ") +
+                       u("  25.00 ") + u(" "),
+                   u("      ") + u("  7723  ") + u("  ") + u("   C30  ") + u("  ") + u("  6739  ") + u("  ") +
+                       u("  合规  ") + u(" ")},
+                  {{"edt_ra", "7723", "7723.08", "7720"}, {"edt_rc", "6739", "6738.72", "6730"}}};
+    return {m1, m2, m3};
+}
+
+std::unique_ptr<frame::ModuleWindow> makeWindow(int module) {
+    if (module == 1)
+        return std::make_unique<module1::Module1Window>();
+    if (module == 2)
+        return std::make_unique<module2::Module2Window>();
+    return std::make_unique<module3::Module3Window>();
+}
+
+// A fresh window of the module with its inputs on view (module 3's warning accepted).
+struct Fixture : test::AnyWindowFixture {
+    explicit Fixture(int module) : AnyWindowFixture(makeWindow(module)) {
+        if (module == 3)
+            click("cbt_tongyi");
+    }
+    QString page(const char* view) { return get<QPlainTextEdit>(view)->toPlainText(); }
+    QStringList pageLines(const char* view) { return page(view).split(QLatin1Char('\n')); }
+    int saveState() { return window.documents().saveState().value(); }
+    int piles() { return window.documents().pileRegister().count(); }
+};
+
+QStringList tableOf(const ModuleCase& c, const QStringList& rows) {
+    return c.tableHeading + rows + QStringList{rule('-', c.width), c.note, rule('=', c.width), u(kTimeLine)};
+}
+
+void addModuleRows() {
+    QTest::addColumn<int>("module");
+    QTest::newRow("module 1") << 0;
+    QTest::newRow("module 2") << 1;
+    QTest::newRow("module 3") << 2;
+}
+
+} // namespace
+
+class ModuleFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void savingWritesThePageOnViewAndClearsItsFlag_data() { addModuleRows(); }
+    void savingWritesThePageOnViewAndClearsItsFlag() {
+        QFETCH(int, module);
+        const ModuleCase c = cases()[module];
+        Fixture f(c.module);
+        f.click("cbt_compute");
+        for (const ResultBox& box : c.boxes)
+            QCOMPARE(f.box(QString::fromLatin1(box.name)), u(box.byDefault));
+        f.click("cbt_View");
+        QCOMPARE(f.saveState(), 3);
+        QVERIFY(f.button("cbt_Save")->isEnabled());
+
+        f.click("cbt_Save"); // page "1": the book
+        QCOMPARE(f.saveState(), 2);
+        QVERIFY(!f.button("cbt_Save")->isEnabled());
+        QVERIFY(!QFile::exists(f.savedPath(kTableFile)));
+        const QStringList book = test::savedLines(f.savedPath(kBookFile));
+        QCOMPARE(book.size(), c.bookLines);
+        QCOMPARE(book[0], u("================== 嵌岩桩计算书 =================="));
+        QCOMPARE(book[1], u("1.基桩编号: ZH1"));
+        for (const QString& line : c.bookHolds)
+            QVERIFY2(book.contains(line), qPrintable(line));
+        QCOMPARE(book[book.size() - 2], rule('=', 50));
+        QCOMPARE(book.last(), u(kTimeLine));
+        QCOMPARE(book, f.pageLines("meo_jisuanjieguo_Doc"));
+
+        f.click("cbt_PageBook");
+        QVERIFY(f.button("cbt_Save")->isEnabled());
+        f.click("cbt_Save"); // page "2": the table
+        QCOMPARE(f.saveState(), 0);
+        QVERIFY(!f.button("cbt_Save")->isEnabled());
+        QCOMPARE(test::savedLines(f.savedPath(kTableFile)), tableOf(c, {c.firstRow}));
+        f.click("cbt_PageBook");
+        QVERIFY(!f.button("cbt_Save")->isEnabled());
+
+        // A second pile: saving the book again replaces the file with both books and one time line.
+        f.click("cbt_Exit");
+        f.type("cbe_dd", QStringLiteral("1100"));
+        f.type("cbe_dd", QStringLiteral("1000"));
+        f.click("cbt_compute");
+        f.click("cbt_View");
+        QCOMPARE(f.saveState(), 3);
+        f.click("cbt_Save");
+        QCOMPARE(f.saveState(), 2);
+        const QStringList twoBooks = test::savedLines(f.savedPath(kBookFile));
+        QCOMPARE(twoBooks.size(), 2 * c.bookLines - 1);
+        QCOMPARE(twoBooks.mid(0, c.bookLines - 1), book.mid(0, c.bookLines - 1));
+        QCOMPARE(twoBooks[c.bookLines - 1], book[0]);
+        QCOMPARE(twoBooks[c.bookLines], u("1.基桩编号: ZH2"));
+        QCOMPARE(twoBooks.count(u(kTimeLine)), 1);
+        QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    void precisionPopupAddsAPileAndWaitsWhileHidden_data() { addModuleRows(); }
+    void precisionPopupAddsAPileAndWaitsWhileHidden() {
+        QFETCH(int, module);
+        const ModuleCase c = cases()[module];
+        Fixture f(c.module);
+        f.click("cbt_compute");
+        auto* popup = f.get<QListWidget>("popbox_jingdu");
+        QVERIFY(!popup->isVisible());
+        f.click("cbt_JingDu");
+        QVERIFY(popup->isVisible());
+        popup->setCurrentRow(0); // "两位小数"
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(f.piles(), 2);
+        for (const ResultBox& box : c.boxes)
+            QCOMPARE(f.box(QString::fromLatin1(box.name)), u(box.twoDecimals));
+        QCOMPARE(f.pageLines("meo_jisuanjieguo_Xls"), tableOf(c, {c.firstRow, c.secondRowTwoDecimals}));
+
+        // Hidden, the popup's choice waits for the next calculation.
+        popup->setCurrentRow(3); // "十位取整"
+        QCOMPARE(f.piles(), 2);
+        for (const ResultBox& box : c.boxes)
+            QCOMPARE(f.box(QString::fromLatin1(box.name)), u(box.twoDecimals));
+        f.type("cbe_dd", QStringLiteral("1100"));
+        f.type("cbe_dd", QStringLiteral("1000"));
+        f.click("cbt_compute");
+        QCOMPARE(f.piles(), 3);
+        for (const ResultBox& box : c.boxes)
+            QCOMPARE(f.box(QString::fromLatin1(box.name)), u(box.tens));
+    }
+
+    void deleteLastCutsBackToTheFirstPileAndThenEmpties_data() { addModuleRows(); }
+    void deleteLastCutsBackToTheFirstPileAndThenEmpties() {
+        QFETCH(int, module);
+        const ModuleCase c = cases()[module];
+        Fixture f(c.module);
+        QVERIFY(!f.button("cbt_sanchu")->isEnabled());
+        f.click("cbt_compute");
+        const QString firstBook = f.page("meo_jisuanjieguo_Doc");
+        QCOMPARE(f.pageLines("meo_jisuanjieguo_Xls"), tableOf(c, {c.firstRow}));
+        for (const char* d : {"1100", "1200"}) {
+            f.type("cbe_dd", QString::fromLatin1(d));
+            f.click("cbt_compute");
+        }
+        QCOMPARE(f.piles(), 3);
+        QCOMPARE(f.pageLines("meo_jisuanjieguo_Xls").size(), 5 + 3 + 4);
+        f.click("cbt_View");
+        f.click("cbt_Save"); // the book saved: state 2, which delete-last leaves alone
+        f.click("cbt_sanchu");
+        f.click("cbt_sanchu");
+        QCOMPARE(f.piles(), 1);
+        QCOMPARE(f.page("meo_jisuanjieguo_Doc"), firstBook);
+        QCOMPARE(f.pageLines("meo_jisuanjieguo_Xls"), tableOf(c, {c.firstRow}));
+        QCOMPARE(f.saveState(), 2);
+        QVERIFY(!f.button("cbt_Save")->isEnabled());
+        QVERIFY(f.button("cbt_sanchu")->isEnabled());
+
+        f.click("cbt_sanchu");
+        QCOMPARE(f.piles(), 0);
+        QVERIFY(f.page("meo_jisuanjieguo_Doc").isEmpty());
+        QVERIFY(f.page("meo_jisuanjieguo_Xls").isEmpty());
+        QCOMPARE(f.saveState(), 0);
+        QVERIFY(!f.button("cbt_Save")->isEnabled());
+        QVERIFY(!f.button("cbt_sanchu")->isEnabled());
+
+        // The numbering starts again at 1.
+        f.click("cbt_Exit");
+        f.type("cbe_dd", QStringLiteral("1000"));
+        f.click("cbt_compute");
+        QCOMPARE(f.page("meo_jisuanjieguo_Doc"), firstBook);
+    }
+
+    void refusedPermissionAndFailedWriteLeaveTheSaveStateAlone_data() { addModuleRows(); }
+    void refusedPermissionAndFailedWriteLeaveTheSaveStateAlone() {
+        QFETCH(int, module);
+        const ModuleCase c = cases()[module];
+        Fixture f(c.module);
+        test::RefusingPermission refusing;
+        f.window.setStoragePermission(&refusing);
+        f.click("cbt_compute");
+        f.click("cbt_View");
+        f.click("cbt_PageBook"); // the table
+        f.click("cbt_Save");
+        QCOMPARE(f.messages.messages, QStringList({u("需要存贮权限，否则计算结果不能存盘"), u("无权存盘")}));
+        QCOMPARE(f.saveState(), 3);
+        QVERIFY(f.button("cbt_Save")->isEnabled());
+        QVERIFY(!QFile::exists(f.savedPath(kTableFile)));
+
+        frame::DesktopStoragePermission granting;
+        f.window.setStoragePermission(&granting);
+        QDir().mkpath(f.savedPath(kTableFile) + QStringLiteral("/blocked"));
+        f.messages.messages.clear();
+        f.click("cbt_Save");
+        QCOMPARE(f.messages.messages.size(), 1);
+        QVERIFY(f.messages.messages.front().contains(f.savedPath(kTableFile)));
+        QCOMPARE(f.saveState(), 3);
+        QVERIFY(f.button("cbt_Save")->isEnabled());
+
+        // Once the way is clear the same button saves the table.
+        QDir(f.savedPath(kTableFile)).removeRecursively();
+        f.messages.messages.clear();
+        f.click("cbt_Save");
+        QVERIFY(f.messages.messages.isEmpty());
+        QCOMPARE(f.saveState(), 1);
+        QCOMPARE(test::savedLines(f.savedPath(kTableFile)), tableOf(c, {c.firstRow}));
+    }
+};
+
+SOCKETPILE_QTEST_MAIN(ModuleFrameTest)
+#include "moduleframe_test.moc"
