@@ -4,8 +4,8 @@
 #include "charts/capacityfigure.h"
 #include "gui/handin/samplebook.h"
 #include "handin/bookrenderer.h"
+#include "module1/module1session.h"
 #include "module2/module2session.h"
-#include "project/pileinputs.h"
 #include "report/handinassembly.h"
 
 #include <benchmark/benchmark.h>
@@ -96,7 +96,7 @@ BENCHMARK(ModuleTwoPilesPdf)->Unit(benchmark::kMillisecond);
 void ModuleOnePilesWithFiguresPdf(benchmark::State& state) {
     sp::module1::Session session;
     for (int k = 0; k < kPiles; ++k)
-        sp::project::computePile(session, sp::core::Moment{2026, 12, 10, 9, 30, 0});
+        session.compute(sp::core::Moment{2026, 12, 10, 9, 30, 0});
     if (session.documents().pileRegister().count() != kPiles)
         state.SkipWithError("the default pile did not compute");
     qsizetype bytes = 0;

@@ -207,7 +207,7 @@ int runPiles(const CalcRequest& request, const CalcOptions& options, std::ostrea
     int pile = 0;
     for (const PileRequest& item : request.piles) {
         project::enter(session, item, request.precision);
-        const auto outcome = project::computePile(session, options.now.value_or(core::nowLocal()));
+        const auto outcome = session.compute(options.now.value_or(core::nowLocal()));
         out << pileJson(++pile, outcome, session).dump(-1, ' ', false) << "\n";
     }
     out.flush();

@@ -2,16 +2,12 @@
 
 #include "core/roundstep.h"
 
-#include "module1/module1session.h"
-#include "module3/module3session.h"
-#include "project/pileinputs.h"
+#include "module1/module1calc.h"
+#include "module3/module3calc.h"
 #include "report/handinassembly.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <utility>
 
 namespace sp::charts {
@@ -45,13 +41,14 @@ std::string depthText(double hr) { return handin::grouped(hr, 0); }
 } // namespace
 
 std::string capacityCaption(int number, const std::string& pileName) {
-    return "图 " + std::to_string(number) + "  " + pileName + " 承载力随嵌岩深度变化";
+    return "图 " + std::to_string(number) + "  " + pileName + " " + kCapacityTitle;
 }
 
-handin::LineChart capacityFigure(const CapacityCurve& curve, const std::string& caption) {
+handin::LineChart capacityFigure(const CapacityCurve& curve, const std::string& caption, FigureMedium medium) {
+    const bool page = medium == FigureMedium::Page;
     handin::LineChart chart;
     chart.caption = caption;
-    chart.x = {kFigureXTitle, 0.0, curve.hrEnd > 0.0 ? curve.hrEnd : 1.0};
+    chart.x = {page ? kFigureXTitle : kWindowXTitle, 0.0, curve.hrEnd > 0.0 ? curve.hrEnd : 1.0};
 
     handin::ChartSeries ra{kFigureRaName, handin::SeriesRole::Ra, {}};
     handin::ChartSeries rc{kFigureRcName, handin::SeriesRole::Rc, {}};
@@ -85,7 +82,7 @@ handin::LineChart capacityFigure(const CapacityCurve& curve, const std::string& 
                                        {{curve.design->hr, curve.design->ra}, {curve.design->hr, curve.design->rc}}};
         top = std::max({top, curve.design->ra, curve.design->rc});
     }
-    chart.y = {kFigureYTitle, 0.0, roundTop(top * kHeadroom)};
+    chart.y = {page ? kFigureYTitle : kWindowYTitle, 0.0, roundTop(top * kHeadroom)};
 
     if (curve.plateauStart < curve.hrEnd)
         chart.band = handin::ChartBand{curve.plateauStart, curve.hrEnd, kFigurePlateauName};
@@ -95,37 +92,23 @@ handin::LineChart capacityFigure(const CapacityCurve& curve, const std::string& 
     return chart;
 }
 
-std::optional<CapacityCurve> recordedCurve(const std::string& record) {
-    if (record.empty())
-        return std::nullopt;
-    const nlohmann::json pile = nlohmann::json::parse(record, nullptr, false);
-    // Module 2's socket runs through its layers: its record has no single depth.
-    if (!pile.is_object() || !pile.contains("hr"))
-        return std::nullopt;
+std::optional<CapacityCurve> pileCurve(const report::ReportDocuments& documents, std::size_t index) {
     CapacityCurve curve;
-    try {
-        if (pile.contains("method")) {
-            module3::Session session;
-            project::enter(session, project::readPileInputs(pile, 3), core::kDefaultPrecision);
-            curve = capacityCurve(session.inputs());
-        } else {
-            module1::Session session;
-            project::enter(session, project::readPileInputs(pile, 1), core::kDefaultPrecision);
-            curve = capacityCurve(session.inputs());
-        }
-    } catch (const std::exception&) { // a value the lists do not hold, a key of another module
+    if (const auto* inputs = documents.inputsOf<module3::Inputs>(index))
+        curve = capacityCurve(*inputs);
+    else if (const auto* inputs = documents.inputsOf<module1::Inputs>(index))
+        curve = capacityCurve(*inputs);
+    else // module 2's socket runs through its layers; or no inputs were kept
         return std::nullopt;
-    }
     if (!curve.ok)
         return std::nullopt;
     return curve;
 }
 
 void addCapacityFigures(handin::HandInBook& book, const report::ReportDocuments& documents) {
-    const std::vector<std::string>& records = documents.records();
     int number = 0;
-    for (std::size_t k = 0; k < book.piles.size() && k < records.size(); ++k) {
-        const std::optional<CapacityCurve> curve = recordedCurve(records[k]);
+    for (std::size_t k = 0; k < book.piles.size(); ++k) {
+        const std::optional<CapacityCurve> curve = pileCurve(documents, k);
         if (!curve)
             continue;
         handin::PileSection& pile = book.piles[k];

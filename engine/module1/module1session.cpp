@@ -21,12 +21,11 @@ Session::~Session() = default;
 
 std::string* Session::fieldSlot(const std::string& field) { return module1::inputField(m_inputs, field); }
 
-void Session::clearBoxes(const std::vector<std::string>& boxes) {
-    for (const auto& name : boxes) {
-        m_boxes[name].clear();
+void Session::emptyBoxes(const std::vector<std::string>& boxes) {
+    clearBoxes(boxes);
+    for (const auto& name : boxes)
         if (name == kBoxZetaR)
             m_zetaNote.clear();
-    }
 }
 
 ChangeEffect Session::changeEffect(const std::string& field, const std::string& text) const {
@@ -34,11 +33,9 @@ ChangeEffect Session::changeEffect(const std::string& field, const std::string& 
 }
 
 void Session::applyChange(const ChangeEffect& effect) {
-    clearBoxes(effect.clearedBoxes);
-    effect.status.applyTo(m_status);
-    for (const auto& [name, colour] : effect.fields.colours)
-        m_fieldColours[name] = colour;
-    m_calculated = false;
+    emptyBoxes(effect.clearedBoxes);
+    showEffects(effect.status, effect.fields);
+    inputChanged();
 }
 
 void Session::enterText(const std::string& field, const std::string& text) {
@@ -54,7 +51,7 @@ void Session::chooseSection(SectionType type) {
     const SectionSetup setup = sectionSetup(type);
     enterText(kFieldC, setup.secondText);
     enterText(kFieldHr, setup.depthText);
-    clearBoxes(kAllBoxes);
+    emptyBoxes(kAllBoxes);
     sectionKindChanged();
 }
 
@@ -80,34 +77,27 @@ void Session::chooseProcess(int position) {
 }
 
 bool Session::record(const Outcome& outcome) {
-    outcome.status.applyTo(m_status);
-    for (const auto& [name, colour] : outcome.fields.colours)
-        m_fieldColours[name] = colour;
+    showEffects(outcome.status, outcome.fields);
     for (const auto& [name, text] : outcome.fields.texts)
         *fieldSlot(name) = text;
     if (!outcome.ok())
         return false;
-    for (const auto& [name, text] : outcome.boxes)
-        m_boxes[name] = text;
+    showBoxes(outcome.boxes);
     m_zetaNote = zetaTableNote(outcome.values);
     return true;
 }
 
-void Session::enterPile(report::PilePages pages) {
-    m_documents.append(std::move(pages));
-    m_calculated = true;
-}
-
 Outcome Session::compute(const Moment& moment, bool intoPages) {
+    std::any entered = inputsToKeep(m_inputs, intoPages);
     const Outcome outcome = calculate(m_inputs);
     if (record(outcome) && intoPages)
-        enterPile(pilePages(outcome.values, nextPile(), moment, m_documents.wanted()));
+        enterPile(pilePages(outcome.values, nextPile(), moment, documents().wanted()), std::move(entered));
     return outcome;
 }
 
 void Session::clearResults() {
-    clearBoxes(kAllBoxes);
-    m_calculated = false;
+    emptyBoxes(kAllBoxes);
+    inputChanged();
 }
 
 void Session::writeLayer(const LayerWrite& write) {
@@ -115,18 +105,10 @@ void Session::writeLayer(const LayerWrite& write) {
     m_inputs = write.fields;
     m_inputs.precision = precision;
     sectionKindChanged();
-    for (const auto& [name, text] : write.boxes)
-        m_boxes[name] = text;
+    showBoxes(write.boxes);
     m_zetaNote.clear(); // a run's last candidate brings its boxes, not how ζ was read
-    for (const auto& [name, colour] : write.colours.colours)
-        m_fieldColours[name] = colour;
-    write.status.applyTo(m_status);
-    m_calculated = false;
-}
-
-std::string Session::box(const std::string& name) const {
-    const auto it = m_boxes.find(name);
-    return it == m_boxes.end() ? std::string() : it->second;
+    showEffects(write.status, write.colours);
+    inputChanged();
 }
 
 std::string Session::fieldText(const std::string& field) const {

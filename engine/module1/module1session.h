@@ -1,13 +1,14 @@
 #pragma once
-// A module 1 window without widgets: the field texts, the status line, the field colours, the
-// result boxes and the report pages, driven as the engineer drives the window (choose a section,
-// type into fields, press "计算"). The window shows what it holds and the command line computes
-// its piles through it, so that both answer alike. Module 3's session builds on it.
+// A module 1 window without widgets: the field texts, and the window state every module keeps
+// (status line, field colours, result boxes, report pages), driven as the engineer drives the
+// window (choose a section, type into fields, press "计算"). The window shows what it holds and the
+// command line computes its piles through it, so that both answer alike. Module 3's session
+// builds on it.
 
 #include "core/moment.h"
-#include "report/reportdocuments.h"
 #include "module1/module1calc.h"
 #include "module1/module1form.h"
+#include "session/windowstate.h"
 
 #include <map>
 #include <optional>
@@ -28,7 +29,7 @@ struct LayerWrite {
     core::FieldEffects colours;
 };
 
-class Session {
+class Session : public session::WindowState {
 public:
     Session();
     virtual ~Session();
@@ -41,8 +42,9 @@ public:
     void chooseProcess(int position);
     void choosePrecision(core::Precision precision) { m_inputs.precision = precision; }
 
-    // "计算": on success the pile enters the register and both pages, unless `intoPages` is false
-    // (the optimisation layer is open), when only the boxes take the results.
+    // "计算": on success the pile enters the register and both pages with the inputs it was
+    // calculated from (report::ReportDocuments::inputsOf<Inputs>), unless `intoPages` is false (the
+    // optimisation layer is open), when only the boxes take the results.
     Outcome compute(const core::Moment& moment, bool intoPages = true);
 
     // A candidate recalled from the optimisation page has no results yet.
@@ -51,19 +53,10 @@ public:
     void writeLayer(const LayerWrite& write);
 
     const Inputs& inputs() const { return m_inputs; }
-    const core::StatusLine& status() const { return m_status; }
-    const report::ReportDocuments& documents() const { return m_documents; }
-    // The window's frame deletes piles and marks pages saved.
-    report::ReportDocuments& documents() { return m_documents; }
-    std::string box(const std::string& name) const;
     // Beside the ζr box: the book's remark that the last calculation read past the end of the ζr
     // table (module1::zetaTableNote); empty otherwise and whenever the ζr box is empty.
     const std::string& zetaNote() const { return m_zetaNote; }
     std::string fieldText(const std::string& field) const;
-    // Colours of the fields (and labels) a change or a calculation has coloured so far.
-    const std::map<std::string, core::Colour>& fieldColours() const { return m_fieldColours; }
-    // "结果" is offered instead of "计算": a pile entered the pages and no input changed since.
-    bool calculated() const { return m_calculated; }
 
 protected:
     // What a change of one input does; module 3's process change clears more.
@@ -75,25 +68,17 @@ protected:
     void applyChange(const ChangeEffect& effect);
     // The effects every calculation of this kind leaves, stopped or not; true when it completed.
     bool record(const Outcome& outcome);
-    // A completed pile into the register and both pages; "结果" is offered.
-    void enterPile(report::PilePages pages);
-    int nextPile() const { return m_documents.pileRegister().next(); }
-    void setFieldColour(const std::string& name, core::Colour colour) { m_fieldColours[name] = colour; }
     Inputs& editableInputs() { return m_inputs; }
 
 private:
     std::string* fieldSlot(const std::string& field);
-    void clearBoxes(const std::vector<std::string>& boxes);
+    // The boxes emptied, and with the ζr box its note.
+    void emptyBoxes(const std::vector<std::string>& boxes);
     // Stores a field's text and runs its change handler, whether the text changed or not.
     void enterText(const std::string& field, const std::string& text);
 
     Inputs m_inputs;
-    core::StatusLine m_status;
-    std::map<std::string, core::Colour> m_fieldColours;
-    std::map<std::string, std::string> m_boxes;
     std::string m_zetaNote;
-    bool m_calculated = false;
-    report::ReportDocuments m_documents;
 };
 
 } // namespace sp::module1

@@ -15,12 +15,11 @@ LayerTexts defaultLayer() {
 
 // The window starts with its status line red (and hidden): a note the first calculation writes
 // keeps the line's colour, so it shows in red.
-Session::Session() { m_status.colour = kRed; }
+Session::Session() : WindowState(kRed) {}
 
 void Session::resetResults() {
-    for (const auto& name : resultBoxes())
-        m_boxes[name].clear();
-    m_calculated = false;
+    clearBoxes(resultBoxes());
+    inputChanged();
 }
 
 std::string* Session::fieldSlot(const std::string& field) {
@@ -40,9 +39,7 @@ void Session::enterText(const std::string& field, const std::string& text) {
     *fieldSlot(field) = text;
     const ChangeEffect effect = fieldChanged(field, text);
     resetResults();
-    effect.status.applyTo(m_status);
-    for (const auto& [name, colour] : effect.fields.colours)
-        m_fieldColours[name] = colour;
+    showEffects(effect.status, effect.fields);
 }
 
 void Session::setFieldText(const std::string& field, const std::string& text) {
@@ -72,8 +69,8 @@ void Session::chooseCoefficientMode(CoefficientMode mode) {
         return;
     m_inputs.settings.mode = mode;
     const ModeHint hint = modeHint(mode);
-    m_fieldColours[kLabelMode] = hint.labelColour;
-    hint.status.applyTo(m_status);
+    setFieldColour(kLabelMode, hint.labelColour);
+    showStatus(hint.status);
     resetResults();
 }
 
@@ -140,24 +137,19 @@ void Session::keepRows(const std::vector<LayerTexts>& rows) {
 }
 
 Outcome Session::compute(const Moment& moment, bool intoPages) {
+    std::any entered = inputsToKeep(m_inputs, intoPages);
     Outcome outcome = calculate(m_inputs);
-    outcome.status.applyTo(m_status);
-    for (const auto& [name, colour] : outcome.fields.colours)
-        m_fieldColours[name] = colour;
+    showEffects(outcome.status, outcome.fields);
     for (const auto& [name, text] : outcome.fields.texts)
         *fieldSlot(name) = text;
     m_inputs.grid = outcome.values.grid;
     if (!outcome.ok())
         return outcome;
-    for (const auto& [name, text] : outcome.boxes)
-        m_boxes[name] = text;
+    showBoxes(outcome.boxes);
     m_boxColour = outcome.boxColour;
     m_overrideCount = outcome.values.overrideCount;
-    if (intoPages) {
-        m_documents.append(
-            pilePages(outcome.values, m_documents.pileRegister().next(), moment, m_documents.wanted()));
-        m_calculated = true;
-    }
+    if (intoPages)
+        enterPile(pilePages(outcome.values, nextPile(), moment, documents().wanted()), std::move(entered));
     return outcome;
 }
 
@@ -172,20 +164,12 @@ void Session::writeLayer(const LayerWrite& write) {
     m_inputs.grid.setLayerCount(write.layerCount);
     for (const CellText& cell : write.cells)
         m_inputs.grid.setCell(cell.layer, cell.column, cell.text);
-    m_fieldColours[kLabelMode] = modeHint(settings.mode).labelColour;
-    for (const auto& [name, text] : write.boxes)
-        m_boxes[name] = text;
+    setFieldColour(kLabelMode, modeHint(settings.mode).labelColour);
+    showBoxes(write.boxes);
     if (!write.boxes.empty())
         m_boxColour = write.boxColour;
-    for (const auto& [name, colour] : write.colours.colours)
-        m_fieldColours[name] = colour;
-    write.status.applyTo(m_status);
-    m_calculated = false;
-}
-
-std::string Session::box(const std::string& name) const {
-    const auto it = m_boxes.find(name);
-    return it == m_boxes.end() ? std::string() : it->second;
+    showEffects(write.status, write.colours);
+    inputChanged();
 }
 
 std::string Session::fieldText(const std::string& field) const {
@@ -197,11 +181,6 @@ std::string Session::fieldText(const std::string& field) const {
 }
 
 Colour Session::modeLabelColour() const { return fieldColour(kLabelMode); }
-
-Colour Session::fieldColour(const std::string& field) const {
-    const auto it = m_fieldColours.find(field);
-    return it == m_fieldColours.end() ? kBlack : it->second;
-}
 
 Enabled Session::enabled() const { return enabledControls(m_inputs.settings.strengthBasis, m_inputs.settings.mode); }
 

@@ -1,12 +1,13 @@
 #pragma once
 // A module 2 window without widgets: the section fields, the rock settings and check boxes, the
-// rock-layer grid, the status line, the result boxes with their colour, the verdict and the report
-// pages, driven as the engineer drives the window. The command line computes its piles through it.
+// rock-layer grid, the result boxes' colour and the verdict, besides the window state every module
+// keeps (status line, field colours, result boxes, report pages), driven as the engineer drives
+// the window. The command line computes its piles through it.
 
 #include "core/moment.h"
-#include "report/reportdocuments.h"
 #include "module2/module2calc.h"
 #include "module2/module2form.h"
+#include "session/windowstate.h"
 
 #include <map>
 #include <string>
@@ -38,7 +39,7 @@ struct LayerWrite {
     core::FieldEffects colours;
 };
 
-class Session {
+class Session : public session::WindowState {
 public:
     Session();
 
@@ -66,32 +67,24 @@ public:
     void keepRows(const std::vector<LayerTexts>& rows);
     void choosePrecision(core::Precision precision) { m_inputs.precision = precision; }
 
-    // "计算": on success the pile enters the register and both pages, unless `intoPages` is false
-    // (the optimisation layer is open), when only the boxes and the grid take the results.
+    // "计算": on success the pile enters the register and both pages with the inputs it was
+    // calculated from (report::ReportDocuments::inputsOf<Inputs>), unless `intoPages` is false (the
+    // optimisation layer is open), when only the boxes and the grid take the results.
     Outcome compute(const core::Moment& moment, bool intoPages = true);
     // Writes a run's end into the layer without running any change handler; "计算" is offered.
     void writeLayer(const LayerWrite& write);
 
     const Inputs& inputs() const { return m_inputs; }
     const RockLayerGrid& grid() const { return m_inputs.grid; }
-    const core::StatusLine& status() const { return m_status; }
-    const report::ReportDocuments& documents() const { return m_documents; }
-    // The window's frame deletes piles and marks pages saved.
-    report::ReportDocuments& documents() { return m_documents; }
-    std::string box(const std::string& name) const;
     core::Colour boxColour() const { return m_boxColour; }
     // The verdict of the last completed calculation; "合规" before the first.
     const char* verdict() const { return verdictText(m_overrideCount); }
     std::string fieldText(const std::string& field) const;
-    core::Colour fieldColour(const std::string& field) const; // black until a check marks it
-    // Colours of the fields and of the mode's label (lb_chezhuxishu) set so far.
-    const std::map<std::string, core::Colour>& fieldColours() const { return m_fieldColours; }
+    // The colour of the mode's label (lb_chezhuxishu), one of fieldColours().
     core::Colour modeLabelColour() const;
     Enabled enabled() const;
     bool expanded() const { return m_expanded; }
     bool columnVisible(int column) const;
-    // "结果" shown instead of "计算": a pile entered the pages and no input has changed since.
-    bool calculated() const { return m_calculated; }
 
 private:
     std::string* fieldSlot(const std::string& field);
@@ -101,13 +94,8 @@ private:
 
     Inputs m_inputs;
     bool m_expanded = false;
-    core::StatusLine m_status;
-    std::map<std::string, core::Colour> m_fieldColours;
-    std::map<std::string, std::string> m_boxes;
     core::Colour m_boxColour = core::kGreen;
     int m_overrideCount = 0;
-    bool m_calculated = false;
-    report::ReportDocuments m_documents;
 };
 
 } // namespace sp::module2

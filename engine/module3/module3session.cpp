@@ -38,7 +38,9 @@ void Session::chooseMethod(DeqMethod method) {
 }
 
 Outcome Session::compute(const Moment& moment, bool intoPages) {
-    const Outcome outcome = calculate(inputs());
+    const Inputs in = inputs();
+    std::any entered = inputsToKeep(in, intoPages);
+    const Outcome outcome = calculate(in);
     if (outcome.verdict)
         m_verdict = *outcome.verdict;
     if (!record(outcome))
@@ -46,7 +48,7 @@ Outcome Session::compute(const Moment& moment, bool intoPages) {
     for (const auto& [name, colour] : outcome.boxColours)
         m_boxColours[name] = colour;
     if (intoPages)
-        enterPile(pilePages(outcome, nextPile(), moment, documents().wanted()));
+        enterPile(pilePages(outcome, nextPile(), moment, documents().wanted()), std::move(entered));
     return outcome;
 }
 
@@ -61,11 +63,6 @@ void Session::writeVerdict(std::optional<ComplianceVerdict> verdict,
 Colour Session::boxColour(const std::string& name) const {
     const auto it = m_boxColours.find(name);
     return it == m_boxColours.end() ? kGreen : it->second;
-}
-
-Colour Session::fieldColour(const std::string& field) const {
-    const auto it = fieldColours().find(field);
-    return it == fieldColours().end() ? kBlack : it->second;
 }
 
 } // namespace sp::module3

@@ -22,8 +22,9 @@ public:
 
     void chooseMethod(DeqMethod method);
 
-    // "计算" (see module1::Session::compute). A calculation that got as far as the equivalent
-    // diameter leaves its verdict even when a later check stops it.
+    // "计算" (see module1::Session::compute; the pile keeps its Inputs, the method with them). A
+    // calculation that got as far as the equivalent diameter leaves its verdict even when a later
+    // check stops it.
     Outcome compute(const core::Moment& moment, bool intoPages = true);
 
     // What an optimisation run leaves besides module 1's layer: the method list's position,
@@ -36,8 +37,6 @@ public:
     ComplianceVerdict verdict() const { return m_verdict; }
     bool methodEnabled() const { return m_methodEnabled; }
     core::Colour boxColour(const std::string& name) const;
-    // Text colour of an input field or of the method label (lb_deqcheck); black until changed.
-    core::Colour fieldColour(const std::string& field) const;
 
 protected:
     module1::ChangeEffect changeEffect(const std::string& field, const std::string& text) const override;

@@ -251,15 +251,15 @@ PileInputs oneLayerInputs(const module1::Inputs& in) {
     return pile;
 }
 
-template <class Session> auto computeRecorded(Session& session, const core::Moment& moment, bool intoPages) {
-    const int before = session.documents().pileRegister().count();
-    const PileInputs entered = currentInputs(session);
-    auto outcome = session.compute(moment, intoPages);
-    // The record feeds a project and the book's figures; documents that take no hand-in want none.
-    if (session.documents().pileRegister().count() > before && session.documents().wanted().handIn) {
-        session.documents().recordLast(pileInputsJson(entered, moduleOf(session)).dump());
+// The piles' inputs as the session kept them, each of the session's own Inputs.
+template <class Inputs, class Session> std::vector<PileInputs> keptInputs(const Session& session) {
+    const report::ReportDocuments& documents = session.documents();
+    std::vector<PileInputs> piles;
+    for (std::size_t k = 0; k < documents.pileInputs().size(); ++k) {
+        const Inputs* kept = documents.template inputsOf<Inputs>(k);
+        piles.push_back(kept ? fileInputs(*kept) : PileInputs{});
     }
-    return outcome;
+    return piles;
 }
 
 } // namespace
@@ -287,18 +287,16 @@ void enter(module2::Session& session, const PileInputs& pile, core::Precision fa
     session.choosePrecision(pile.precision.value_or(fallback));
 }
 
-PileInputs currentInputs(const module1::Session& session) { return oneLayerInputs(session.inputs()); }
+PileInputs fileInputs(const module1::Inputs& inputs) { return oneLayerInputs(inputs); }
 
-PileInputs currentInputs(const module3::Session& session) {
-    const module3::Inputs in = session.inputs();
-    PileInputs pile = oneLayerInputs(in);
-    pile.method = static_cast<int>(in.method);
+PileInputs fileInputs(const module3::Inputs& inputs) {
+    PileInputs pile = oneLayerInputs(inputs);
+    pile.method = static_cast<int>(inputs.method);
     return pile;
 }
 
-PileInputs currentInputs(const module2::Session& session) {
+PileInputs fileInputs(const module2::Inputs& in) {
     using namespace module2;
-    const Inputs& in = session.inputs();
     PileInputs pile;
     pile.section = in.section;
     pile.texts = {{kFieldD, in.d}, {kFieldC, in.c}};
@@ -326,16 +324,12 @@ PileInputs currentInputs(const module2::Session& session) {
     return pile;
 }
 
-module1::Outcome computePile(module1::Session& session, const core::Moment& moment, bool intoPages) {
-    return computeRecorded(session, moment, intoPages);
-}
+PileInputs currentInputs(const module1::Session& session) { return fileInputs(session.inputs()); }
+PileInputs currentInputs(const module3::Session& session) { return fileInputs(session.inputs()); }
+PileInputs currentInputs(const module2::Session& session) { return fileInputs(session.inputs()); }
 
-module3::Outcome computePile(module3::Session& session, const core::Moment& moment, bool intoPages) {
-    return computeRecorded(session, moment, intoPages);
-}
-
-module2::Outcome computePile(module2::Session& session, const core::Moment& moment, bool intoPages) {
-    return computeRecorded(session, moment, intoPages);
-}
+std::vector<PileInputs> pileInputs(const module1::Session& session) { return keptInputs<module1::Inputs>(session); }
+std::vector<PileInputs> pileInputs(const module3::Session& session) { return keptInputs<module3::Inputs>(session); }
+std::vector<PileInputs> pileInputs(const module2::Session& session) { return keptInputs<module2::Inputs>(session); }
 
 } // namespace sp::project

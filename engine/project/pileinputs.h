@@ -3,10 +3,10 @@
 // command line's input ("section", "d", "c", "hr", "frk", "integrity", "grade", "process",
 // "precision", module 3's "method", module 2's rock settings and "layers"). Read from JSON, written
 // back as JSON, entered into a module's session as the engineer would type them, and taken from a
-// session's input layer. The window, the command line and the project files share them.
+// module's own Inputs (a session's input layer, the inputs a pile was calculated from). The
+// command line and the project files share them; the engine below works with the modules' Inputs.
 
 #include "core/geometry.h"
-#include "core/moment.h"
 #include "core/text.h"
 #include "module1/module1session.h"
 #include "module2/module2session.h"
@@ -75,16 +75,21 @@ void enter(module1::Session& session, const PileInputs& inputs, core::Precision 
 void enter(module3::Session& session, const PileInputs& inputs, core::Precision fallback);
 void enter(module2::Session& session, const PileInputs& inputs, core::Precision fallback);
 
+// A module's inputs in the file's terms, every input set (module 2: the grid's rows down to its
+// layer count).
+PileInputs fileInputs(const module1::Inputs& inputs);
+PileInputs fileInputs(const module3::Inputs& inputs);
+PileInputs fileInputs(const module2::Inputs& inputs);
+
 // The session's input layer as it stands, every input set.
 PileInputs currentInputs(const module1::Session& session);
 PileInputs currentInputs(const module3::Session& session);
 PileInputs currentInputs(const module2::Session& session);
 
-// "计算" that keeps the pile's inputs with it: the inputs as they stood before the calculation are
-// recorded with a pile that enters the pages, so that a project can rebuild the pile later.
-// Every caller that can put a pile into the pages computes through these.
-module1::Outcome computePile(module1::Session& session, const core::Moment& moment, bool intoPages = true);
-module3::Outcome computePile(module3::Session& session, const core::Moment& moment, bool intoPages = true);
-module2::Outcome computePile(module2::Session& session, const core::Moment& moment, bool intoPages = true);
+// The inputs each pile of the session's pages was calculated from, in order, as Session::compute
+// kept them; a pile that kept none has the inputs of a new pile.
+std::vector<PileInputs> pileInputs(const module1::Session& session);
+std::vector<PileInputs> pileInputs(const module3::Session& session);
+std::vector<PileInputs> pileInputs(const module2::Session& session);
 
 } // namespace sp::project

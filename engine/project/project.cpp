@@ -248,25 +248,14 @@ ojson moduleJson(const ModuleState& state, int module) {
 }
 
 template <class Session> ModuleState captureSession(const Session& session) {
-    const int module = moduleOf(session);
     ModuleState state;
     state.window = currentInputs(session);
     const report::ReportDocuments& documents = session.documents();
-    const auto& records = documents.records();
+    // Every pile of a window is calculated through Session::compute, which keeps its inputs.
+    std::vector<PileInputs> inputs = pileInputs(session);
     const auto& times = documents.calculatedAt();
-    for (std::size_t k = 0; k < records.size() && k < times.size(); ++k) {
-        PileRecord pile;
-        pile.calculatedAt = times[k];
-        // Every pile of a window is calculated through computePile, which records its inputs.
-        const json record = json::parse(records[k], nullptr, false);
-        if (record.is_object()) {
-            try {
-                pile.inputs = readPileInputs(record, module);
-            } catch (const InputError&) {
-            }
-        }
-        state.piles.push_back(std::move(pile));
-    }
+    for (std::size_t k = 0; k < inputs.size() && k < times.size(); ++k)
+        state.piles.push_back({times[k], std::move(inputs[k])});
     if (!times.empty() && documents.timeLineAt() != times.back())
         state.timeLineAt = documents.timeLineAt();
     state.bookSaved = !documents.saveState().unsaved(report::Page::Book);
@@ -302,7 +291,7 @@ std::optional<RebuildFailure> rebuild(Session& session, const ModuleState& state
         const PileRecord& pile = state.piles[k];
         enter(session, pile.inputs, core::kDefaultPrecision);
         const auto moment = core::parseMoment(pile.calculatedAt);
-        const auto outcome = computePile(session, moment.value_or(core::Moment{}), true);
+        const auto outcome = session.compute(moment.value_or(core::Moment{}), true);
         if constexpr (!std::is_same_v<Each, std::nullptr_t>)
             if (each)
                 each(outcome);

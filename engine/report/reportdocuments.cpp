@@ -132,7 +132,7 @@ void ReportDocuments::append(PilePages pages) {
         m_tableColumns = std::move(pages.tableColumns);
     m_timeLineAt = pages.calculatedAt;
     m_calculatedAt.push_back(std::move(pages.calculatedAt));
-    m_records.emplace_back();
+    m_inputs.push_back(m_parts.handIn ? std::move(pages.inputs) : std::any());
 }
 
 void ReportDocuments::replaceTimeLine(const std::string& line, const std::string& at) {
@@ -141,11 +141,6 @@ void ReportDocuments::replaceTimeLine(const std::string& line, const std::string
     m_book.replaceTimeLine(line);
     m_table.replaceTimeLine(line);
     m_timeLineAt = at;
-}
-
-void ReportDocuments::recordLast(std::string inputs) {
-    if (!m_records.empty())
-        m_records.back() = std::move(inputs);
 }
 
 void ReportDocuments::deleteLast() {
@@ -158,7 +153,7 @@ void ReportDocuments::deleteLast() {
         m_packedRows.clear();
         m_packedFlags.clear();
         m_calculatedAt.clear();
-        m_records.clear();
+        m_inputs.clear();
         m_timeLineAt.clear();
         return;
     }
@@ -170,7 +165,7 @@ void ReportDocuments::deleteLast() {
         m_packedFlags.pop_back();
     }
     m_calculatedAt.pop_back();
-    m_records.pop_back();
+    m_inputs.pop_back();
     m_table.removeLastRow();
     m_book.removeLastBook();
     // The shortened pages differ from any file saved before, so both can be saved again.

@@ -5,6 +5,8 @@
 
 #include "handin/handinbook.h"
 
+#include <any>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ struct PilePages {
     handin::PileEntry entry;
     std::vector<handin::SheetColumn> tableColumns; // the module's pile-table columns
     std::string calculatedAt; // the moment of the calculation, "yyyy-MM-dd HH:mm:ss"
+    // The inputs the pile was calculated from, in its module's own type (module1::Inputs,
+    // module3::Inputs, module2::Inputs) as they stood before the calculation; empty when the
+    // documents do not take them.
+    std::any inputs;
 };
 
 // What the documents take of each pile. A window takes all of it. The command line takes only
@@ -36,7 +42,7 @@ struct PilePages {
 // PageSink (the files being written) as each pile comes.
 struct PileParts {
     bool pages = true;  // the lines of both text pages, held
-    bool handIn = true; // each pile's section of the handed-in book and its recorded inputs
+    bool handIn = true; // each pile's section of the handed-in book and the inputs it was calculated from
     bool sheet = true;  // each pile's row of the exported pile table
 };
 
@@ -154,12 +160,14 @@ public:
     const std::vector<handin::SheetColumn>& tableColumns() const { return m_tableColumns; }
     // When each pile was calculated, "yyyy-MM-dd HH:mm:ss".
     const std::vector<std::string>& calculatedAt() const { return m_calculatedAt; }
-    // The inputs each pile was calculated from, as the caller of the calculation recorded them
-    // (a JSON object in the input files' keys; empty when none was recorded), so that a project
-    // can rebuild the pages. They leave with their pile. Only taken with the hand-in, whose figures
-    // are made from them.
-    const std::vector<std::string>& records() const { return m_records; }
-    void recordLast(std::string inputs);
+    // The inputs each pile was calculated from, one per registered pile, as its session kept them
+    // (PilePages::inputs; empty where none were kept), so that a project can rebuild the pages and
+    // the book draw each pile's figure. They leave with their pile. Only taken with the hand-in.
+    const std::vector<std::any>& pileInputs() const { return m_inputs; }
+    // Pile `index`'s inputs (from 0) when they were kept as an `Inputs`; null otherwise.
+    template <class Inputs> const Inputs* inputsOf(std::size_t index) const {
+        return index < m_inputs.size() ? std::any_cast<Inputs>(&m_inputs[index]) : nullptr;
+    }
     // When the time line that ends both pages was written, "yyyy-MM-dd HH:mm:ss": the last
     // calculation that entered them, also after its pile was deleted again; empty with no pile.
     const std::string& timeLineAt() const { return m_timeLineAt; }
@@ -185,7 +193,7 @@ private:
     std::vector<bool> m_packedFlags;
     std::vector<handin::SheetColumn> m_tableColumns;
     std::vector<std::string> m_calculatedAt;
-    std::vector<std::string> m_records;
+    std::vector<std::any> m_inputs;
     std::string m_timeLineAt;
     PileParts m_parts;
     PageSink* m_sink = nullptr;

@@ -1,7 +1,6 @@
 #include "solve/applysolution.h"
 
 #include "module2/rocklayergrid.h"
-#include "project/pileinputs.h"
 
 #include <stdexcept>
 
@@ -19,7 +18,7 @@ auto applyOneLayerDepth(Session& session, const DepthSolution& solution, const c
                         bool intoPages) {
     requireFound(solution);
     session.setFieldText(module1::kFieldHr, solution.depthText);
-    return project::computePile(session, moment, intoPages);
+    return session.compute(moment, intoPages);
 }
 
 template <class Session>
@@ -28,7 +27,7 @@ auto applyOneLayerDiameter(Session& session, const DiameterSolution& solution, c
     requireFound(solution);
     session.setFieldText(module1::kFieldD, solution.dText);
     session.setFieldText(module1::kFieldHr, solution.hrText);
-    return project::computePile(session, moment, intoPages);
+    return session.compute(moment, intoPages);
 }
 
 } // namespace
@@ -47,7 +46,7 @@ module2::Outcome applyDepth(module2::Session& session, const DepthSolution& solu
                             const core::Moment& moment, bool intoPages) {
     requireFound(solution);
     session.editCell(session.grid().layerCount(), module2::kColLr, solution.depthText);
-    return project::computePile(session, moment, intoPages);
+    return session.compute(moment, intoPages);
 }
 
 module1::Outcome applyDiameter(module1::Session& session, const DiameterSolution& solution,

@@ -2,7 +2,7 @@
 // A solution taken into a module window's input layer as the engineer would type it (the socket
 // depth into cbe_hr, module 2's into the bottom layer's lri cell; a diameter into cbe_dd with the
 // socket multiple into cbe_hr), then "计算": the result boxes, the status line and the pages are
-// those of an ordinary calculation, and the pile's inputs are recorded with it.
+// those of an ordinary calculation, and the pile keeps its inputs as every pile does.
 
 #include "core/moment.h"
 #include "module1/module1session.h"

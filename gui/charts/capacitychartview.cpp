@@ -1,6 +1,7 @@
 #include "charts/capacitychartview.h"
 
 #include "charts/axisticks.h"
+#include "charts/capacityfigure.h"
 #include "charts/chartparts.h"
 
 #include <QAreaSeries>
@@ -45,120 +46,120 @@ QPen linePen(const QColor& colour, double width, Qt::PenStyle style) {
     return pen;
 }
 
-QLineSeries* horizontal(const QString& name, double value, double xEnd, const QPen& pen) {
+// A name of the figure as the chart shows it: its markup dropped ("R_{a}" reads "Ra").
+QString plain(const std::string& markup) { return QString::fromStdString(handin::plainText(markup)); }
+
+const handin::ChartSeries* seriesOf(const handin::LineChart& figure, handin::SeriesRole role) {
+    for (const handin::ChartSeries& series : figure.series)
+        if (series.role == role)
+            return &series;
+    return nullptr;
+}
+
+// Piece `k` of a series as a line under the series' name.
+QLineSeries* pieceLine(const handin::ChartSeries& series, std::size_t k, const QPen& pen) {
     auto* line = new QLineSeries;
-    line->setName(name);
-    line->append(0.0, value);
-    line->append(xEnd, value);
+    line->setName(plain(series.name));
     line->setPen(pen);
+    if (k < series.pieces.size())
+        for (const handin::ChartPoint& p : series.pieces[k])
+            line->append(p.x, p.y);
     return line;
 }
 
 } // namespace
 
 QString capacityTitle(const charts::CapacityCurve& curve) {
-    QString title = QString::fromUtf8(kCapacityTitle);
+    QString title = QString::fromUtf8(charts::kCapacityTitle);
     if (!curve.pile.empty())
         title += QStringLiteral("<br>") + QString::fromStdString(curve.pile).toHtmlEscaped();
     return QStringLiteral("<center>%1</center>").arg(title);
 }
 
 CapacitySeries buildCapacityChart(QChart* chart, const charts::CapacityCurve& curve) {
+    if (!curve.ok) {
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+        chart->setTitle(QString::fromStdString(curve.message));
+        return {};
+    }
+    CapacitySeries out = buildFigureChart(chart, charts::capacityFigure(curve, {}, charts::FigureMedium::Window));
+    chart->setTitle(capacityTitle(curve));
+    return out;
+}
+
+CapacitySeries buildFigureChart(QChart* chart, const handin::LineChart& figure) {
     CapacitySeries out;
     chart->legend()->setAlignment(Qt::AlignBottom);
     // Each entry drawn as its series is: a piece of line in its pattern, the design's square mark.
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    if (!curve.ok) {
-        chart->setTitle(QString::fromStdString(curve.message));
-        return out;
-    }
-    chart->setTitle(capacityTitle(curve));
-
-    double top = 0.0;
-    for (const charts::CurvePoint& p : curve.points)
-        if (p.accepted)
-            top = std::max({top, p.ra, p.rc});
-    if (curve.design)
-        top = std::max({top, curve.design->ra, curve.design->rc});
-    if (curve.raRequired)
-        top = std::max(top, *curve.raRequired);
-    if (curve.axialForce)
-        top = std::max(top, *curve.axialForce);
-    top = top > 0.0 ? top * 1.08 : 1.0;
 
     out.x = new QValueAxis;
-    out.x->setTitleText(QString::fromUtf8(kCapacityXTitle));
-    out.x->setRange(0.0, curve.hrEnd > 0.0 ? curve.hrEnd : 1.0);
+    out.x->setTitleText(plain(figure.x.title));
+    out.x->setRange(figure.x.from, figure.x.to);
     out.x->setLabelFormat(QStringLiteral("%.0f"));
     out.y = new QValueAxis;
-    out.y->setTitleText(QString::fromUtf8(kCapacityYTitle));
-    out.y->setRange(0.0, top);
+    out.y->setTitleText(plain(figure.y.title));
+    out.y->setRange(figure.y.from, figure.y.to);
     out.y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(out.x, Qt::AlignBottom);
     chart->addAxis(out.y, Qt::AlignLeft);
-    // The depths end where the samples end, so that the shading reaches the edge.
+    // Both axes end where the figure ends them, the depths where the samples end, so that the
+    // shading reaches the edge; the ticks at round values from 0, as on the book's page.
     roundTicks(out.x);
-    out.y->applyNiceNumbers();
+    roundTicks(out.y);
     const double yTop = out.y->max();
 
     // The shaded region goes first so that the lines lie over it.
-    if (curve.plateauStart < curve.hrEnd) {
+    if (figure.band) {
         auto* upper = new QLineSeries;
-        upper->append(curve.plateauStart, yTop);
-        upper->append(curve.hrEnd, yTop);
+        upper->append(figure.band->from, yTop);
+        upper->append(figure.band->to, yTop);
         auto* lower = new QLineSeries;
-        lower->append(curve.plateauStart, 0.0);
-        lower->append(curve.hrEnd, 0.0);
+        lower->append(figure.band->from, 0.0);
+        lower->append(figure.band->to, 0.0);
         out.plateau = areaBetween(upper, lower);
-        out.plateau->setName(QString::fromUtf8(kPlateauName));
+        out.plateau->setName(plain(figure.band->name));
         out.plateau->setBrush(QColor(0x90, 0x90, 0x90, 60));
         out.plateau->setPen(QPen(QColor(0x90, 0x90, 0x90, 120), 1.0, Qt::DotLine));
         attach(chart, out.plateau, out.x, out.y);
     }
 
-    const auto segments = curve.segments();
-    for (const charts::CurveSegment& s : segments) {
-        auto* ra = new QLineSeries;
-        auto* rc = new QLineSeries;
-        ra->setName(QStringLiteral("Ra"));
-        rc->setName(QStringLiteral("Rc"));
-        ra->setPen(linePen(kRaColour, 2.0, Qt::SolidLine));
-        rc->setPen(linePen(kRcColour, 2.0, Qt::DashLine));
-        for (std::size_t i = s.begin; i < s.end; ++i) {
-            ra->append(curve.points[i].hr, curve.points[i].ra);
-            rc->append(curve.points[i].hr, curve.points[i].rc);
-        }
-        attach(chart, ra, out.x, out.y);
-        attach(chart, rc, out.x, out.y);
+    const handin::ChartSeries* ra = seriesOf(figure, handin::SeriesRole::Ra);
+    const handin::ChartSeries* rc = seriesOf(figure, handin::SeriesRole::Rc);
+    const std::size_t pieces = ra && rc ? std::min(ra->pieces.size(), rc->pieces.size()) : 0;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        QLineSeries* raLine = pieceLine(*ra, k, linePen(kRaColour, 2.0, Qt::SolidLine));
+        QLineSeries* rcLine = pieceLine(*rc, k, linePen(kRcColour, 2.0, Qt::DashLine));
+        attach(chart, raLine, out.x, out.y);
+        attach(chart, rcLine, out.x, out.y);
         // One legend entry each, however many pieces the gaps cut the lines into.
         if (!out.ra.isEmpty()) {
-            hideFromLegend(chart, ra);
-            hideFromLegend(chart, rc);
+            hideFromLegend(chart, raLine);
+            hideFromLegend(chart, rcLine);
         }
-        out.ra << ra;
-        out.rc << rc;
+        out.ra << raLine;
+        out.rc << rcLine;
     }
 
-    if (curve.raRequired) {
-        out.raRequired = horizontal(QStringLiteral("Ra,req"), *curve.raRequired, out.x->max(),
-                                    linePen(kRaColour, 1.5, Qt::DashDotLine));
+    if (const handin::ChartSeries* required = seriesOf(figure, handin::SeriesRole::RaRequired)) {
+        out.raRequired = pieceLine(*required, 0, linePen(kRaColour, 1.5, Qt::DashDotLine));
         attach(chart, out.raRequired, out.x, out.y);
     }
-    if (curve.axialForce) {
-        out.axialForce = horizontal(QStringLiteral("N"), *curve.axialForce, out.x->max(),
-                                    linePen(kRcColour, 1.5, Qt::DashDotDotLine));
+    if (const handin::ChartSeries* force = seriesOf(figure, handin::SeriesRole::AxialForce)) {
+        out.axialForce = pieceLine(*force, 0, linePen(kRcColour, 1.5, Qt::DashDotDotLine));
         attach(chart, out.axialForce, out.x, out.y);
     }
 
-    if (curve.design) {
+    if (figure.mark) {
         out.design = new QScatterSeries;
-        out.design->setName(QString::fromUtf8(kDesignName));
+        out.design->setName(plain(figure.mark->name));
         out.design->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         out.design->setMarkerSize(10.0);
         out.design->setColor(QColor(0x20, 0x20, 0x20));
         out.design->setBorderColor(Qt::white);
-        out.design->append(curve.design->hr, curve.design->ra);
-        out.design->append(curve.design->hr, curve.design->rc);
+        for (const handin::ChartPoint& p : figure.mark->points)
+            out.design->append(p.x, p.y);
         attach(chart, out.design, out.x, out.y);
     }
     return out;

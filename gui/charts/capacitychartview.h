@@ -2,8 +2,11 @@
 // Ra and Rc of a one-layer pile against its socket depth: a line per run of depths the calculation
 // accepts (broken where it refuses one), the current design marked, Ra,req and N as horizontal
 // lines when given, and the depths past the end of the ζr table shaded, where Ra no longer grows.
+// Drawn from the engine's figure of the curve (charts::capacityFigure), as the book draws it: the
+// same ranges, round ticks and names.
 
 #include "charts/capacitycurve.h"
+#include "handin/handinbook.h"
 
 #include <QChartView>
 #include <QList>
@@ -17,13 +20,6 @@ class QPainter;
 class QRectF;
 
 namespace sp::gui {
-
-// The legend's and axes' texts.
-inline constexpr const char* kCapacityXTitle = "hr (mm)";
-inline constexpr const char* kCapacityYTitle = "kN";
-inline constexpr const char* kPlateauName = "超出表格范围";
-inline constexpr const char* kDesignName = "当前设计";
-inline constexpr const char* kCapacityTitle = "承载力随嵌岩深度变化";
 
 // The chart's title: what it shows, and on a second line the pile it is of (rich text).
 QString capacityTitle(const charts::CapacityCurve& curve);
@@ -40,8 +36,11 @@ struct CapacitySeries {
     QValueAxis* y = nullptr;
 };
 
-// Fills an empty chart with the curve. A curve that did not calculate gets its message as title.
+// Fills an empty chart with the curve's figure. A curve that did not calculate gets its message as
+// title.
 CapacitySeries buildCapacityChart(QChart* chart, const charts::CapacityCurve& curve);
+// Fills an empty chart with a figure: its axes, lines, band and marks, the names without markup.
+CapacitySeries buildFigureChart(QChart* chart, const handin::LineChart& figure);
 
 class CapacityChartView : public QChartView {
     Q_OBJECT

@@ -14,7 +14,7 @@ Module1Window::Module1Window(QWidget* parent)
     createOptimisationPage(optimise::ModuleKind::Module1);
 }
 
-Outcome Module1Window::computePile(bool intoPages) { return project::computePile(session(), now(), intoPages); }
+Outcome Module1Window::computePile(bool intoPages) { return session().compute(now(), intoPages); }
 
 solve::DepthSolution Module1Window::solveDepth(const solve::Target& target, long long step) const {
     return solve::solveDepth(session().inputs(), target, step);

@@ -281,7 +281,7 @@ void Module2Window::renderGrid() {
 void Module2Window::calculate() {
     m_session.choosePrecision(precision());
     const bool intoPages = !optimisationMode();
-    const Outcome outcome = project::computePile(m_session, now(), intoPages);
+    const Outcome outcome = m_session.compute(now(), intoPages);
     keepBars(outcome);
     render();
     showCalculationEnd(outcome.kind, outcome.message, intoPages);

@@ -176,7 +176,7 @@ void Module3Window::calculate() {
 }
 
 // The module 3 session's own calculation, which keeps the equivalent-diameter method with the pile.
-module1::Outcome Module3Window::computePile(bool intoPages) { return project::computePile(session(), now(), intoPages); }
+module1::Outcome Module3Window::computePile(bool intoPages) { return session().compute(now(), intoPages); }
 
 solve::DepthSolution Module3Window::solveDepth(const solve::Target& target, long long step) const {
     return solve::solveDepth(session().inputs(), target, step);

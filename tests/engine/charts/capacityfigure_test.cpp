@@ -1,13 +1,15 @@
 #include "charts/capacityfigure.h"
 
+#include "module1/module1reports.h"
 #include "module1/module1session.h"
 #include "module2/module2session.h"
 #include "module3/module3session.h"
-#include "project/pileinputs.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <any>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,14 +185,15 @@ TEST(CapacityFigure, ACalculatedCurveStartsItsLinesWhereTheCalculationAcceptsThe
 
 // Each pile of a module 1 or module 3 window gets the figure of the inputs it was calculated from,
 // numbered in the book's order; the module's own calculation draws it (module 3 by its method).
-template <class Session> void expectFigurePerPile(int module, const std::vector<std::string>& piles) {
+// `enter` types a pile's inputs into the window.
+template <class Session>
+void expectFigurePerPile(const std::vector<std::function<void(Session&)>>& piles) {
     Session session;
     std::vector<handin::LineChart> expected;
     for (std::size_t k = 0; k < piles.size(); ++k) {
-        project::enter(session, project::readPileInputs(nlohmann::json::parse(piles[k]), module),
-                       core::Precision::TwoDecimals);
+        piles[k](session);
         const auto inputs = session.inputs();
-        ASSERT_TRUE(project::computePile(session, momentOf(static_cast<int>(k))).ok());
+        ASSERT_TRUE(session.compute(momentOf(static_cast<int>(k))).ok());
         expected.push_back(capacityFigure(capacityCurve(inputs), capacityCaption(static_cast<int>(k) + 1,
                                                                                 "ZH" + std::to_string(k + 1))));
     }
@@ -203,37 +206,68 @@ template <class Session> void expectFigurePerPile(int module, const std::vector<
     }
 }
 
-TEST(CapacityFigure, EveryPileOfModulesOneAndThreeHasItsFigure) {
-    expectFigurePerPile<module1::Session>(
-        1, {R"({"section": "圆桩", "d": "1000", "hr": "1.0d", "frk": "25", "integrity": "较完整"})",
-            R"({"section": "椭圆桩", "d": "1000", "c": "500", "hr": "2.0d", "frk": "10", "integrity": "完整"})",
-            R"({"section": "矩形桩", "d": "1000", "c": "1200", "hr": "1.5b", "frk": "40", "integrity": "0.45"})"});
-    expectFigurePerPile<module3::Session>(
-        3, {R"({"section": "椭圆桩", "d": "1000", "c": "500", "hr": "2.0d", "frk": "40", "integrity": "完整",
-                "method": "C-最大回转半径折算"})",
-            R"({"section": "矩形桩", "d": "1200", "c": "800", "hr": "2.0b", "frk": "35", "integrity": "0.60",
-                "method": "A-面积相等折算"})"});
+// Types a one-layer pile into a window: section, d, c, hr, frk, integrity.
+template <class Session>
+std::function<void(Session&)> typed(core::SectionType section, const char* d, const char* c, const char* hr,
+                                    const char* frk, const char* integrity) {
+    return [=](Session& session) {
+        session.chooseSection(section);
+        const std::pair<const char*, const char*> fields[] = {{module1::kFieldD, d},
+                                                              {module1::kFieldC, c},
+                                                              {module1::kFieldHr, hr},
+                                                              {module1::kFieldFrk, frk},
+                                                              {module1::kFieldIntegrity, integrity}};
+        for (const auto& [field, text] : fields)
+            session.setFieldText(field, text);
+        session.choosePrecision(core::Precision::TwoDecimals);
+    };
 }
 
-TEST(CapacityFigure, ModuleTwoAndPilesWithoutAReadableRecordGetNone) {
+TEST(CapacityFigure, EveryPileOfModulesOneAndThreeHasItsFigure) {
+    using core::SectionType;
+    expectFigurePerPile<module1::Session>(
+        {typed<module1::Session>(SectionType::Round, "1000", "0", "1.0d", "25", "较完整"),
+         typed<module1::Session>(SectionType::Oblong, "1000", "500", "2.0d", "10", "完整"),
+         typed<module1::Session>(SectionType::Rectangular, "1000", "1200", "1.5b", "40", "0.45")});
+    auto method = [](module3::DeqMethod m, std::function<void(module3::Session&)> enter) {
+        return [=](module3::Session& session) {
+            enter(session);
+            session.chooseMethod(m);
+        };
+    };
+    expectFigurePerPile<module3::Session>(
+        {method(module3::DeqMethod::GyrationMax,
+                typed<module3::Session>(SectionType::Oblong, "1000", "500", "2.0d", "40", "完整")),
+         method(module3::DeqMethod::AreaEqual,
+                typed<module3::Session>(SectionType::Rectangular, "1200", "800", "2.0b", "35", "0.60"))});
+}
+
+TEST(CapacityFigure, ModuleTwoAndPilesThatKeptNoOneLayerInputsGetNone) {
     module2::Session layered;
-    ASSERT_TRUE(project::computePile(layered, momentOf(0)).ok());
-    ASSERT_TRUE(project::computePile(layered, momentOf(1)).ok());
+    ASSERT_TRUE(layered.compute(momentOf(0)).ok());
+    ASSERT_TRUE(layered.compute(momentOf(1)).ok());
     for (const handin::PileSection& pile : bookWithFigures(layered.documents(), {}, "").piles)
         EXPECT_FALSE(pile.figure) << pile.pileName;
 
+    // Piles put into the pages beside a window's calculation, with inputs that draw no figure.
     module1::Session session;
-    auto calculate = [&](const char* record, bool recorded) {
+    auto calculate = [&](std::optional<std::any> inputs) {
         const int k = session.documents().pileRegister().next();
-        ASSERT_TRUE((recorded ? project::computePile(session, momentOf(k)) : session.compute(momentOf(k))).ok());
-        if (record)
-            session.documents().recordLast(record);
+        if (!inputs) {
+            ASSERT_TRUE(session.compute(momentOf(k)).ok());
+            return;
+        }
+        const module1::Outcome outcome = module1::calculate(session.inputs());
+        ASSERT_TRUE(outcome.ok());
+        report::PilePages pages = module1::pilePages(outcome.values, k, momentOf(k), session.documents().wanted());
+        pages.inputs = std::move(*inputs);
+        session.documents().append(std::move(pages));
     };
-    calculate(nullptr, true);                            // ZH1
-    calculate(nullptr, false);                           // ZH2: calculated without its inputs kept
-    calculate(R"({"hr": "1.0d", "grade": "C99"})", true); // ZH3: a grade the list does not hold
-    calculate("{\"hr\": ", true);                         // ZH4: not JSON
-    calculate(nullptr, true);                            // ZH5
+    calculate(std::nullopt);                          // ZH1
+    calculate(std::any());                            // ZH2: no inputs kept
+    calculate(std::any(module2::Inputs{}));           // ZH3: a layered pile's, with no single depth
+    calculate(std::any(std::string(R"({"hr": "1.0d"})"))); // ZH4: inputs as text, which the charts do not read
+    calculate(std::nullopt);                          // ZH5
     const handin::HandInBook book = bookWithFigures(session.documents(), {}, "");
     ASSERT_EQ(book.piles.size(), 5u);
     const bool has[] = {true, false, false, false, true};
@@ -241,4 +275,27 @@ TEST(CapacityFigure, ModuleTwoAndPilesWithoutAReadableRecordGetNone) {
         EXPECT_EQ(book.piles[k].figure.has_value(), has[k]) << book.piles[k].pileName;
     EXPECT_EQ(book.piles[0].figure->caption, "图 1  ZH1 承载力随嵌岩深度变化");
     EXPECT_EQ(book.piles[4].figure->caption, "图 2  ZH5 承载力随嵌岩深度变化") << "numbered among the figures";
+}
+
+// The window draws the figure the book draws: only the axes' titles are its own, short ones, and
+// without their markup they read as the window has always shown them.
+TEST(CapacityFigure, TheWindowsFigureIsTheBooksWithShortAxisTitles) {
+    CapacityCurve curve = brokenCurve();
+    curve.raRequired = 1300.0;
+    curve.axialForce = 5200.0;
+    const handin::LineChart page = capacityFigure(curve, "图 1");
+    const handin::LineChart window = capacityFigure(curve, "图 1", FigureMedium::Window);
+    expectSameFigure(window, page);
+    EXPECT_EQ(window.y.from, page.y.from);
+    EXPECT_EQ(handin::plainText(window.x.title), "hr (mm)");
+    EXPECT_EQ(handin::plainText(window.y.title), "kN");
+    EXPECT_EQ(page.x.title, kFigureXTitle);
+    EXPECT_EQ(page.y.title, kFigureYTitle);
+    for (std::size_t k = 0; k < page.series.size(); ++k)
+        EXPECT_EQ(window.series[k].name, page.series[k].name);
+    const char* const plainNames[] = {"Ra", "Rc", "Ra,req", "N"};
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(handin::plainText(window.series[k].name), plainNames[k]);
+    EXPECT_EQ(window.band->name, page.band->name);
+    EXPECT_EQ(window.mark->name, page.mark->name);
 }

@@ -45,7 +45,7 @@ template <class Session> void calculateExamples(Session& session, int module, co
     const std::vector<PileInputs> piles = examplePiles(module);
     for (std::size_t k = 0; k < piles.size(); ++k) {
         enter(session, piles[k], precision);
-        computePile(session, momentOf(static_cast<int>(k)));
+        session.compute(momentOf(static_cast<int>(k)));
     }
     enter(session, piles.front(), precision);
 }
@@ -54,7 +54,7 @@ template <class Session> void expectSamePages(const Session& a, const Session& b
     EXPECT_EQ(a.documents().page(report::Page::Book), b.documents().page(report::Page::Book));
     EXPECT_EQ(a.documents().page(report::Page::Table), b.documents().page(report::Page::Table));
     EXPECT_EQ(a.documents().calculatedAt(), b.documents().calculatedAt());
-    EXPECT_EQ(a.documents().records(), b.documents().records());
+    EXPECT_EQ(pileInputs(a), pileInputs(b));
     EXPECT_EQ(a.documents().saveState().value(), b.documents().saveState().value());
 }
 
@@ -93,9 +93,10 @@ TEST(ProjectRoundTrip, EveryModuleAtSeveralPrecisionsRebuildsItsPagesByteForByte
 TEST(ProjectRoundTrip, DeleteLastTakesThePileInputsWithIt) {
     module1::Session session;
     calculateExamples(session, 1, core::kDefaultPrecision);
-    const std::size_t piles = session.documents().records().size();
+    const std::vector<PileInputs> piles = pileInputs(session);
+    ASSERT_GE(piles.size(), 2u);
     session.documents().deleteLast();
-    ASSERT_EQ(session.documents().records().size(), piles - 1);
+    ASSERT_EQ(pileInputs(session), std::vector<PileInputs>(piles.begin(), piles.end() - 1));
     Project project;
     project.module(1) = capture(session);
     module1::Session reopened;
@@ -146,10 +147,10 @@ template <class Session> void lastResultsStand(int module, const char* raBox, bo
     }
     for (std::size_t k = 0; k < piles.size(); ++k) {
         enter(original, piles[k], core::kDefaultPrecision);
-        computePile(original, momentOf(static_cast<int>(k)));
+        original.compute(momentOf(static_cast<int>(k)));
     }
     enter(original, piles.front(), core::kDefaultPrecision); // a pile that calculates, last
-    computePile(original, momentOf(9));
+    original.compute(momentOf(9));
     if (changeAfter)
         original.setFieldText("cbe_dd", "1234");
     ASSERT_EQ(original.calculated(), !changeAfter);

@@ -4,7 +4,6 @@
 #include "solve/applysolution.h"
 
 #include "module2/rocklayergrid.h"
-#include "project/pileinputs.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +30,9 @@ TEST(ApplySolution, DepthGoesIntoTheHrFieldAndIsCalculatedAsOnePile) {
     EXPECT_EQ(session.box(module1::kBoxRa), o.boxes[3].second);
     EXPECT_TRUE(session.calculated());
     ASSERT_EQ(session.documents().pileRegister().count(), 1);
-    EXPECT_NE(session.documents().records().back().find("\"hr\":\"" + s.depthText + "\""), std::string::npos)
-        << session.documents().records().back();
+    const module1::Inputs* kept = session.documents().inputsOf<module1::Inputs>(0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->hr, s.depthText);
 }
 
 TEST(ApplySolution, Module3KeepsItsMethodAndVerdict) {
@@ -87,8 +87,10 @@ TEST(ApplySolution, ASocketInMillimetresReachesThePagesAsTyped) {
     ASSERT_TRUE(applyDiameter(session, *s, kMoment).ok());
     EXPECT_EQ(session.fieldText(module1::kFieldHr), "250");
     ASSERT_EQ(session.documents().pileRegister().count(), 1);
-    EXPECT_NE(session.documents().records().back().find("\"hr\":\"250\""), std::string::npos)
-        << session.documents().records().back();
+    const module1::Inputs* kept = session.documents().inputsOf<module1::Inputs>(0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->hr, "250");
+    EXPECT_EQ(kept->d, s->dText);
     for (const report::Page page : {report::Page::Book, report::Page::Table})
         for (const std::string& line : session.documents().page(page))
             EXPECT_EQ(line.find("0.2083"), std::string::npos) << line;

@@ -10,6 +10,8 @@
 
 #include "optimisetestsupport.h"
 
+#include "charts/capacityfigure.h"
+#include "core/roundstep.h"
 #include "core/text.h"
 #include "module2/module2calc.h"
 #include "optimise/optimisepage.h"
@@ -204,6 +206,13 @@ void ChartViewsTest::capacityLinesHoldTheCurveBrokenAtGaps() {
     QCOMPARE(s.x->titleText(), QStringLiteral("hr (mm)"));
     QCOMPARE(s.y->titleText(), QStringLiteral("kN"));
     QVERIFY(s.x->max() >= curve.hrEnd);
+    // The axes end where the book's figure ends them, with ticks at the same round values.
+    const handin::LineChart figure = charts::capacityFigure(curve, {});
+    QCOMPARE(s.x->max(), figure.x.to);
+    QCOMPARE(s.y->max(), figure.y.to);
+    QCOMPARE(s.y->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(s.y->tickAnchor(), 0.0);
+    QCOMPARE(s.y->tickInterval(), core::roundStep(figure.y.to / 6));
     // However many pieces, Ra and Rc appear once each in the legend.
     QCOMPARE(visibleLegendEntries(view.chart(), QStringLiteral("Ra")), 1);
     QCOMPARE(visibleLegendEntries(view.chart(), QStringLiteral("Rc")), 1);

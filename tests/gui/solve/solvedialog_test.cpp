@@ -4,6 +4,7 @@
 #include "frame/modulewindows.h"
 #include "guitest.h"
 #include "module2/rocklayergrid.h"
+#include "project/project.h"
 #include "solve/depthsolver.h"
 #include "solve/solvedialog.h"
 
@@ -39,6 +40,14 @@ struct DialogInput {
     bool asksN = false;
     bool offersDiameter = false;
 };
+
+// The inputs each pile of the window's pages was calculated from, as a project keeps them.
+std::vector<project::PileInputs> pileInputsOf(const frame::ModuleWindow& window) {
+    std::vector<project::PileInputs> inputs;
+    for (const project::PileRecord& pile : window.captureState().piles)
+        inputs.push_back(pile.inputs);
+    return inputs;
+}
 
 // A module window driven by a test: recorded messages, a fixed clock, the dialog filled by `input`.
 struct SolveFixture : test::FixtureBase {
@@ -170,7 +179,7 @@ private slots:
             QCOMPARE(f.get<QLabel>(strip)->isVisible(), twin.get<QLabel>(strip)->isVisible());
         QCOMPARE(f.get<QLabel>("lb_shuoming")->text(), twin.get<QLabel>("lb_shuoming")->text());
         QCOMPARE(f.book(), twin.book());
-        QCOMPARE(f.window->documents().records(), twin.window->documents().records());
+        QVERIFY(pileInputsOf(*f.window) == pileInputsOf(*twin.window));
     }
 
     void noSolutionIsToldAndChangesNoInput_data() {
