@@ -91,8 +91,8 @@ void ModuleTwoPilesPdf(benchmark::State& state) {
 }
 BENCHMARK(ModuleTwoPilesPdf)->Unit(benchmark::kMillisecond);
 
-// 100 module 1 piles with their capacity figures: each figure's curve rebuilt from the pile's
-// inputs it kept (some 400 calculations), laid out and drawn as vectors.
+// 100 module 1 piles with their capacity figures: each figure's curve rebuilt from the
+// inputs its pile kept (some 400 calculations), laid out and drawn as vectors.
 void ModuleOnePilesWithFiguresPdf(benchmark::State& state) {
     sp::module1::Session session;
     for (int k = 0; k < kPiles; ++k)
