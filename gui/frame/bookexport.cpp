@@ -1,9 +1,9 @@
 #include "frame/documentexport.h"
-#include "frame/qttext.h"
 
 #include "charts/capacityfigure.h"
 #include "frame/booknames.h"
 #include "frame/bookprint.h"
+#include "frame/documentsfolder.h"
 #include "frame/filechooser.h"
 #include "frame/messagesink.h"
 #include "frame/qttext.h"
@@ -56,11 +56,9 @@ void exportBookPdf(const ExportContext& context) {
     const std::optional<handin::TitleBlock> title = askNames(context);
     if (!title)
         return;
-    // The dialog opens in the documents folder, made if it is not there yet.
-    QDir().mkpath(context.documentsFolder);
     std::optional<QString> path =
         chooseSaveFile(*context.files, *context.messages, context.parent, QStringLiteral("导出PDF"),
-                       QDir(context.documentsFolder).filePath(suggestedName(title->project)),
+                       QDir(folderForDialog(context.documentsFolder)).filePath(suggestedName(title->project)),
                        QStringLiteral("PDF 文件 (*.pdf)"));
     if (!path)
         return;

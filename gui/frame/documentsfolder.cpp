@@ -1,5 +1,8 @@
 #include "frame/documentsfolder.h"
 
+#include "frame/messagesink.h"
+#include "frame/savemessages.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -12,6 +15,8 @@ QString documentsFolder() {
     return folder;
 }
 
+QString documentsFolder(const QString& chosen) { return chosen.isEmpty() ? documentsFolder() : chosen; }
+
 bool prepareFolder(const QString& folder, QString& problem) {
     if (folder.isEmpty() || QDir(folder).isRoot()) {
         problem = QStringLiteral("没有可用的文档文件夹");
@@ -22,6 +27,20 @@ bool prepareFolder(const QString& folder, QString& problem) {
         return false;
     }
     return true;
+}
+
+std::optional<QString> preparedFolder(const QString& folder, MessageSink& messages, QWidget* parent) {
+    QString problem;
+    if (!prepareFolder(folder, problem)) {
+        messages.warn(parent, writeFailureText(folder, problem));
+        return std::nullopt;
+    }
+    return folder;
+}
+
+QString folderForDialog(const QString& folder) {
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace sp::frame

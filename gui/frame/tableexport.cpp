@@ -30,15 +30,6 @@ std::optional<TableTarget> chooseTableFile(const ExportContext& context, const Q
     return tableTarget(*chosen);
 }
 
-QString writtenText(const QString& what, const core::WriteResult& result) {
-    return QStringLiteral("%1：%2").arg(
-        what, QDir::toNativeSeparators(QFileInfo(q(result.path)).absoluteFilePath()));
-}
-
-QString writeFailureText(const core::WriteResult& result) {
-    return QStringLiteral("无法保存文件：%1\n%2").arg(q(result.path), q(result.reason));
-}
-
 // A pile table is a few rows, written at once on the window's thread.
 void exportPileTable(const ExportContext& context) {
     if (!context.documents || context.documents->pileRegister().count() == 0)

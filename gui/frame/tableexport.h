@@ -5,6 +5,7 @@
 
 #include "core/safefilewriter.h"
 #include "frame/documentexport.h"
+#include "frame/savemessages.h"
 
 #include <QString>
 
@@ -30,11 +31,5 @@ TableTarget tableTarget(const QString& chosen);
 // Asks for the file, opening in the documents folder at `fileName`; nothing when cancelled. A name
 // without a suffix takes the type chosen in the dialog (see chooseSaveFile).
 std::optional<TableTarget> chooseTableFile(const ExportContext& context, const QString& caption, const QString& fileName);
-
-// "<what>：<full path>", where an export wrote.
-QString writtenText(const QString& what, const core::WriteResult& result);
-
-// "无法保存文件：<path>\n<reason>", as every save of the program words it.
-QString writeFailureText(const core::WriteResult& result);
 
 } // namespace sp::frame

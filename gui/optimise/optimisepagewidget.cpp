@@ -3,8 +3,10 @@
 #include "charts/chartwindow.h"
 #include "charts/designspace.h"
 #include "export/sheetfiles.h"
+#include "frame/documentsfolder.h"
 #include "frame/messagesink.h"
 #include "frame/qttext.h"
+#include "frame/savemessages.h"
 #include "frame/tableexport.h"
 #include "optimise/columnwidths.h"
 #include "optimise/resulttablemodel.h"
@@ -125,7 +127,7 @@ OptimisePageWidget::OptimisePageWidget(ModuleKind module, Hooks hooks, QWidget* 
     connect(m_tick, &QTimer::timeout, this, &OptimisePageWidget::onRunTick);
     connect(m_compute, &QPushButton::clicked, this, &OptimisePageWidget::onCompute);
     connect(m_filter, &QPushButton::clicked, this, &OptimisePageWidget::onFilter);
-    connect(m_save, &QPushButton::clicked, this, [this] { m_hooks.save(); });
+    connect(m_save, &QPushButton::clicked, this, &OptimisePageWidget::onSave);
     connect(m_back, &QPushButton::clicked, this, [this] { m_hooks.leave(); });
     connect(m_exportTables, &QPushButton::clicked, this, &OptimisePageWidget::onExportTables);
     connect(m_expand, &QPushButton::clicked, this, &OptimisePageWidget::onExpand);
@@ -444,11 +446,18 @@ void OptimisePageWidget::onChartRowClicked(std::size_t row) {
     m_hooks.recall(row);
 }
 
-std::optional<core::WriteResult> OptimisePageWidget::save(const std::filesystem::path& folder,
-                                                          const core::Moment& moment) {
-    auto written = m_page.save(folder, moment);
+void OptimisePageWidget::onSave() {
+    const frame::ExportContext context = m_hooks.exportContext();
+    const std::optional<QString> folder =
+        frame::preparedFolder(context.documentsFolder, *context.messages, context.parent);
+    if (!folder)
+        return;
+    const std::optional<core::WriteResult> written = m_page.save(frame::pathOf(*folder), context.now);
     refresh();
-    return written;
+    if (written && !written->ok)
+        context.messages->warn(context.parent, frame::writeFailureText(*written));
+    else if (written)
+        frame::showSavedPath(m_status, written->path);
 }
 
 } // namespace sp::optimise

@@ -47,9 +47,8 @@ public:
         std::function<void(const Enumeration&)> runEnded;         // the last candidate into the input layer
         std::function<void(std::size_t row)> recall;              // a row of the visible table back into the input layer
         std::function<void()> leave;                              // "返回"
-        std::function<void()> save;                               // "存盘": the window's save routine
         std::function<void(const QString&)> conversionError;      // the generic error message box
-        std::function<frame::ExportContext()> exportContext;      // "导出Excel…": dialogs, messages, folder
+        std::function<frame::ExportContext()> exportContext;      // "存盘", "导出Excel…": dialogs, messages, folder, time
         std::function<void()> optionsEdited;                      // a cell of the option table took a text
     };
 
@@ -60,8 +59,6 @@ public:
     // Shows the option table's cells as the page holds them (after they were typed in elsewhere).
     void showOptionCells();
     QLabel* statusLabel() const { return m_status; }
-    // Writes the visible table for "存盘"; nothing when there is nothing to write.
-    std::optional<core::WriteResult> save(const std::filesystem::path& folder, const core::Moment& moment);
     bool running() const { return m_run != nullptr; }
     // "导出Excel…" is writing its file; the tables stay as they are until it ends.
     bool exporting() const { return m_export.running(); }
@@ -81,6 +78,9 @@ private:
     void showProgress();
     void endRun();
     void onCancel();
+    // "存盘": the visible table into its file in the documents folder, and where it went on the
+    // status line.
+    void onSave();
     void onFilter();
     void onHeaderClicked(int column);
     void onDoubleClicked(int row);

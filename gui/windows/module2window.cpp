@@ -50,7 +50,7 @@ void showChecked(QCheckBox* box, bool checked) {
 
 } // namespace
 
-Module2Window::Module2Window(QWidget* parent) : ModuleWindow(QStringLiteral("TPELM_FRM_DURK2"), 800, parent) {
+Module2Window::Module2Window(QWidget* parent) : OptimisingWindow(QStringLiteral("TPELM_FRM_DURK2"), 800, parent) {
     setModuleName(QStringLiteral("侧阻端阻分解计算(多层基岩)"), QColor(0, 0, 255));
     showDocumentsOf(m_session.documents());
     buildPileGroup();
@@ -65,42 +65,16 @@ Module2Window::Module2Window(QWidget* parent) : ModuleWindow(QStringLiteral("TPE
     connect(addResultAction("cbt_Chart", QStringLiteral("图表"), QStringLiteral("各层侧阻与端阻")),
             &QPushButton::clicked, this, &Module2Window::onChart);
     renderGrid();
-    createOptimisationPage();
+    createOptimisationPage(optimise::ModuleKind::Module2);
 }
 
 Module2Window::~Module2Window() = default;
 
-void Module2Window::createOptimisationPage() {
-    optimise::OptimisePageWidget::Hooks hooks;
-    hooks.precision = [this] { return precision(); };
-    hooks.runStarting = [this] { setOptimisationMode(true); };
-    hooks.runContext = [this] {
-        optimise::RunContext context;
-        context.groundwater = m_groundwater->isChecked();
-        context.softRock = m_softRock->isChecked();
-        return context;
-    };
-    hooks.runEnded = [this](const optimise::Enumeration& run) {
-        showRunEnd(run.inputLayer());
-        emit contentChanged();
-    };
-    hooks.recall = [this](std::size_t row) {
-        if (const auto r = m_page->page().recall(row))
-            recallCandidate(*r);
-        emit contentChanged();
-    };
-    hooks.optionsEdited = [this] { emit contentChanged(); };
-    hooks.leave = [this] { leaveOptimisation(); };
-    hooks.save = [this] { requestSave(); };
-    hooks.conversionError = [this](const QString& message) { reportConversionError(message); };
-    hooks.exportContext = [this] { return exportContext(); };
-    m_page = new optimise::OptimisePageWidget(optimise::ModuleKind::Module2, std::move(hooks), this);
-    installOptimisationPage(m_page, m_page->statusLabel());
-}
-
-std::optional<core::WriteResult> Module2Window::writeOptimisationTables(const QString& folder,
-                                                                         const core::Moment& moment) {
-    return m_page->save(frame::pathOf(folder), moment);
+optimise::RunContext Module2Window::runContext() const {
+    optimise::RunContext context;
+    context.groundwater = m_groundwater->isChecked();
+    context.softRock = m_softRock->isChecked();
+    return context;
 }
 
 void Module2Window::showRunEnd(const optimise::InputLayerState& state) {
@@ -326,18 +300,13 @@ void Module2Window::onChart() {
 
 project::ModuleState Module2Window::captureState() const {
     project::ModuleState state = project::capture(m_session);
-    state.window.precision = precision();
-    state.optionRows = project::optionRows(m_page->page().optionTable());
+    completeCapture(state);
     return state;
 }
 
 void Module2Window::restoreState(const project::ModuleState& state) {
     project::restore(m_session, state);
-    project::restoreOptions(m_page->page(), state.optionRows);
-    m_page->showOptionCells();
-    setPrecision(state.window.precision.value_or(kDefaultPrecision));
-    render();
-    showRestoredDocuments();
+    showRestored(state);
 }
 
 } // namespace sp::module2

@@ -5,7 +5,6 @@
 #include "frame/messagesink.h"
 #include "frame/qttext.h"
 #include "frame/widgetcolours.h"
-#include "optimise/optimisepagewidget.h"
 #include "project/project.h"
 #include "solve/solvedialog.h"
 #include "windows/sectionfields.h"
@@ -50,7 +49,7 @@ QGridLayout* groupGrid(QGroupBox* group) {
 
 OneLayerWindow::OneLayerWindow(const QString& windowClass, int height, const QString& deqLabel,
                                std::unique_ptr<Session> session, QWidget* parent)
-    : ModuleWindow(windowClass, height, parent), m_session(std::move(session)) {
+    : OptimisingWindow(windowClass, height, parent), m_session(std::move(session)) {
     showDocumentsOf(m_session->documents());
     buildInputs();
     addResultBox(kBoxDeq, deqLabel);
@@ -259,49 +258,6 @@ void OneLayerWindow::editInputs(const Edit& edit) {
         m_process->setCurrentIndex(*edit.processPosition);
     beforeIntegrityRecalled();
     m_integrity->setEditText(q(edit.integrity));
-}
-
-void OneLayerWindow::createOptimisationPage(optimise::ModuleKind module) {
-    optimise::OptimisePageWidget::Hooks hooks;
-    hooks.precision = [this] { return precision(); };
-    hooks.runStarting = [this] { setOptimisationMode(true); };
-    hooks.runContext = [this] { return runContext(); };
-    hooks.runEnded = [this](const optimise::Enumeration& run) {
-        showRunEnd(run.inputLayer());
-        emit contentChanged();
-    };
-    hooks.recall = [this](std::size_t row) {
-        if (const auto r = m_page->page().recall(row))
-            recallCandidate(*r);
-        emit contentChanged();
-    };
-    hooks.optionsEdited = [this] { emit contentChanged(); };
-    hooks.leave = [this] { leaveOptimisation(); };
-    hooks.save = [this] { requestSave(); };
-    hooks.conversionError = [this](const QString& message) { reportConversionError(message); };
-    hooks.exportContext = [this] { return exportContext(); };
-    m_page = new optimise::OptimisePageWidget(module, std::move(hooks), this);
-    installOptimisationPage(m_page, m_page->statusLabel());
-}
-
-std::optional<core::WriteResult> OneLayerWindow::writeOptimisationTables(const QString& folder,
-                                                                        const core::Moment& moment) {
-    if (!m_page)
-        return std::nullopt;
-    return m_page->save(frame::pathOf(folder), moment);
-}
-
-void OneLayerWindow::completeCapture(project::ModuleState& state) const {
-    state.window.precision = precision();
-    state.optionRows = project::optionRows(m_page->page().optionTable());
-}
-
-void OneLayerWindow::showRestored(const project::ModuleState& state) {
-    project::restoreOptions(m_page->page(), state.optionRows);
-    m_page->showOptionCells();
-    setPrecision(state.window.precision.value_or(kDefaultPrecision));
-    render();
-    showRestoredDocuments();
 }
 
 } // namespace sp::module1

@@ -4,13 +4,12 @@
 // It owns the module's session, passes each change of a field on to it and shows what the session
 // then holds; it works out no effect itself. A module adds its own rows and calculation on top.
 
-#include "frame/modulewindow.h"
 #include "module1/module1calc.h"
 #include "module1/module1form.h"
 #include "module1/module1session.h"
-#include "optimise/optimisepagewidget.h"
 #include "charts/capacitycurve.h"
 #include "solve/depthsolver.h"
+#include "windows/optimisingwindow.h"
 
 #include <memory>
 #include <optional>
@@ -27,7 +26,7 @@ class SectionFields;
 
 namespace sp::module1 {
 
-class OneLayerWindow : public frame::ModuleWindow {
+class OneLayerWindow : public windows::OptimisingWindow {
     Q_OBJECT
 public:
     ~OneLayerWindow() override;
@@ -56,8 +55,7 @@ protected:
     virtual Outcome applyDiameter(const solve::DiameterSolution& solution, bool intoPages) = 0;
     // "图表": Ra and Rc of the module's own inputs against the socket depth.
     virtual charts::CapacityCurve capacityCurve(const charts::CurveRequest& request) const = 0;
-    // Shows what the session holds: fields, lists, colours, status line, boxes and buttons.
-    virtual void render();
+    void render() override;
 
     // Sets the inputs as the engineer would, each field's change handler running; unset parts
     // stay as they are.
@@ -70,22 +68,8 @@ protected:
     void editInputs(const Edit& edit);
     // A module's own field set by a recall just before the integrity (module 3: the method).
     virtual void beforeIntegrityRecalled() {}
-    // The optimisation page of this window's module, with its hooks into the input layer.
-    void createOptimisationPage(optimise::ModuleKind module);
-    std::optional<core::WriteResult> writeOptimisationTables(const QString& folder,
-                                                             const core::Moment& moment) override;
-    // The input layer's settings every candidate of a run takes.
-    virtual optimise::RunContext runContext() const { return {}; }
-    // After an optimisation run: the last candidate in the fields, boxes and message line.
-    virtual void showRunEnd(const optimise::InputLayerState& state);
-    // A candidate of the page's table back in the fields, as the engineer would enter it.
-    virtual void recallCandidate(const optimise::Recall& recall);
-
-    // What every one-layer window adds to its session's state: the option rows and the precision.
-    void completeCapture(project::ModuleState& state) const;
-    // After the session was restored: the option rows and precision of the state, then all of it
-    // on screen.
-    void showRestored(const project::ModuleState& state);
+    void showRunEnd(const optimise::InputLayerState& state) override;
+    void recallCandidate(const optimise::Recall& recall) override;
 
 private:
     void buildInputs();
@@ -111,7 +95,6 @@ private:
     QLineEdit* m_frk = nullptr;
     QComboBox* m_integrity = nullptr;
     QAction* m_zetaNote = nullptr; // the marker in the ζr box past the end of the ζr table
-    optimise::OptimisePageWidget* m_page = nullptr;
     std::optional<solve::Target> m_lastTarget; // what the last "反算" asked for
 };
 

@@ -1,12 +1,11 @@
 #pragma once
 // What the window tests share: an offscreen platform, a message sink that records instead of
-// opening a modal dialog, a permission service that refuses, fixtures that drive a module window,
-// and a reader for the pages a window saves.
+// opening a modal dialog, fixtures that drive a module window, a documents folder that cannot be
+// made, and a reader for the pages a window saves.
 
 #include "frame/filechooser.h"
 #include "frame/messagesink.h"
 #include "frame/modulewindow.h"
-#include "frame/storagepermission.h"
 
 #include "core/moment.h"
 
@@ -83,13 +82,6 @@ public:
     QString lastFilters;
 };
 
-class RefusingPermission : public frame::StoragePermission {
-public:
-    void requestStorageWrite(const Rationale& rationale, const Result& result) override {
-        rationale({frame::kStorageWritePermission});
-        result({false});
-    }
-};
 
 inline const core::Moment kFixedMoment{2026, 12, 10, 9, 30, 0};
 
@@ -113,14 +105,28 @@ struct WindowDriver {
 
 // What every window fixture offers besides: a temporary documents folder and recorded messages.
 struct FixtureBase : WindowDriver {
-    QString savedPath(const char* file) { return folder.path() + QStringLiteral("/Documents/") + QString::fromUtf8(file); }
+    QString documents() const { return folder.path() + QStringLiteral("/Documents"); }
+    QString savedPath(const char* file) { return documents() + QLatin1Char('/') + QString::fromUtf8(file); }
+    // A file where the documents folder should be, so that no save can make the folder; gone
+    // again with `blocked` false.
+    void blockDocumentsFolder(bool blocked = true) {
+        QFile file(documents());
+        if (blocked)
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        else
+            QVERIFY(file.remove());
+    }
+    // The warning of a save that found no documents folder and could not make one.
+    QString unmadeFolderWarning() const {
+        return QStringLiteral("无法保存文件：%1\n无法创建文件夹").arg(documents());
+    }
 
     // Recorded messages, a fixed clock and the temporary documents folder; then on screen.
     void prepare(frame::ModuleWindow& window) {
         root = &window;
         window.setMessageSink(&messages);
         window.setClock([] { return kFixedMoment; });
-        window.setDocumentsFolder(folder.path() + QStringLiteral("/Documents"));
+        window.setDocumentsFolder(documents());
         window.show();
     }
 

@@ -184,20 +184,17 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty());
     }
 
-    void refusedPermissionAndFailedWriteLeaveTheSaveStateAlone() {
+    void unmadeFolderAndFailedWriteLeaveTheSaveStateAlone() {
         Fixture f;
-        test::RefusingPermission refusing;
-        f.window.setStoragePermission(&refusing);
+        f.blockDocumentsFolder();
         f.click("cbt_compute");
         f.click("cbt_View");
         f.click("cbt_Save");
-        QCOMPARE(f.messages.messages,
-                 QStringList({QStringLiteral("需要存贮权限，否则计算结果不能存盘"), QStringLiteral("无权存盘")}));
+        QCOMPARE(f.messages.messages, QStringList({f.unmadeFolderWarning()}));
         QCOMPARE(f.window.documents().saveState().value(), 3);
         QVERIFY(f.button("cbt_Save")->isEnabled());
 
-        frame::DesktopStoragePermission granting;
-        f.window.setStoragePermission(&granting);
+        f.blockDocumentsFolder(false);
         QDir().mkpath(f.savedPath(report::kBookFileName) + QStringLiteral("/blocked"));
         f.messages.messages.clear();
         f.click("cbt_Save");
