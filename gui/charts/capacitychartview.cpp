@@ -18,7 +18,7 @@
 #include <cmath>
 #include <memory>
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 namespace {
 
@@ -56,14 +56,14 @@ QLineSeries* horizontal(const QString& name, double value, double xEnd, const QP
 
 } // namespace
 
-QString capacityTitle(const charts::CapacityCurve& curve) {
+QString capacityTitle(const sp::charts::CapacityCurve& curve) {
     QString title = QString::fromUtf8(kCapacityTitle);
     if (!curve.pile.empty())
         title += QStringLiteral("<br>") + QString::fromStdString(curve.pile).toHtmlEscaped();
     return QStringLiteral("<center>%1</center>").arg(title);
 }
 
-CapacitySeries buildCapacityChart(QChart* chart, const charts::CapacityCurve& curve) {
+CapacitySeries buildCapacityChart(QChart* chart, const sp::charts::CapacityCurve& curve) {
     CapacitySeries out;
     chart->legend()->setAlignment(Qt::AlignBottom);
     // Each entry drawn as its series is: a piece of line in its pattern, the design's square mark.
@@ -75,7 +75,7 @@ CapacitySeries buildCapacityChart(QChart* chart, const charts::CapacityCurve& cu
     chart->setTitle(capacityTitle(curve));
 
     double top = 0.0;
-    for (const charts::CurvePoint& p : curve.points)
+    for (const sp::charts::CurvePoint& p : curve.points)
         if (p.accepted)
             top = std::max({top, p.ra, p.rc});
     if (curve.design)
@@ -117,7 +117,7 @@ CapacitySeries buildCapacityChart(QChart* chart, const charts::CapacityCurve& cu
     }
 
     const auto segments = curve.segments();
-    for (const charts::CurveSegment& s : segments) {
+    for (const sp::charts::CurveSegment& s : segments) {
         auto* ra = new QLineSeries;
         auto* rc = new QLineSeries;
         ra->setName(QStringLiteral("Ra"));
@@ -170,13 +170,13 @@ CapacityChartView::CapacityChartView(QWidget* parent) : QChartView(parent) {
     setCurve({});
 }
 
-void CapacityChartView::setCurve(const charts::CapacityCurve& curve) {
+void CapacityChartView::setCurve(const sp::charts::CapacityCurve& curve) {
     auto* chart = new QChart;
     m_series = buildCapacityChart(chart, curve);
     replaceChart(this, chart);
 }
 
-void paintCapacityChart(QPainter& painter, const QRectF& target, const charts::CapacityCurve& curve) {
+void paintCapacityChart(QPainter& painter, const QRectF& target, const sp::charts::CapacityCurve& curve) {
     QGraphicsScene scene;
     auto* chart = new QChart; // the scene owns and deletes it
     buildCapacityChart(chart, curve);
@@ -191,4 +191,4 @@ void paintCapacityChart(QPainter& painter, const QRectF& target, const charts::C
     painter.restore();
 }
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

@@ -16,7 +16,7 @@ class QValueAxis;
 class QPainter;
 class QRectF;
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 // The legend's and axes' texts.
 inline constexpr const char* kCapacityXTitle = "hr (mm)";
@@ -26,7 +26,7 @@ inline constexpr const char* kDesignName = "当前设计";
 inline constexpr const char* kCapacityTitle = "承载力随嵌岩深度变化";
 
 // The chart's title: what it shows, and on a second line the pile it is of (rich text).
-QString capacityTitle(const charts::CapacityCurve& curve);
+QString capacityTitle(const sp::charts::CapacityCurve& curve);
 
 // The series a capacity chart is made of, as it built them (owned by the chart).
 struct CapacitySeries {
@@ -41,13 +41,13 @@ struct CapacitySeries {
 };
 
 // Fills an empty chart with the curve. A curve that did not calculate gets its message as title.
-CapacitySeries buildCapacityChart(QChart* chart, const charts::CapacityCurve& curve);
+CapacitySeries buildCapacityChart(QChart* chart, const sp::charts::CapacityCurve& curve);
 
 class CapacityChartView : public QChartView {
     Q_OBJECT
 public:
     explicit CapacityChartView(QWidget* parent = nullptr);
-    void setCurve(const charts::CapacityCurve& curve);
+    void setCurve(const sp::charts::CapacityCurve& curve);
     const CapacitySeries& series() const { return m_series; }
 
 private:
@@ -56,6 +56,6 @@ private:
 
 // Draws the capacity chart into `target` of a painter (a page of the printed book, an image),
 // laid out for that rectangle's size.
-void paintCapacityChart(QPainter& painter, const QRectF& target, const charts::CapacityCurve& curve);
+void paintCapacityChart(QPainter& painter, const QRectF& target, const sp::charts::CapacityCurve& curve);
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

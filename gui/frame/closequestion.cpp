@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 CloseQuestion::CloseQuestion(DocumentsLayer& documents, const WindowServices& services, QWidget* window)
     : QObject(window), m_documents(documents), m_services(services), m_window(window) {}
@@ -23,4 +23,4 @@ bool CloseQuestion::allowsClose() {
     return answer == SaveAnswer::Discard;
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class DocumentsLayer;
 class WindowServices;
@@ -29,4 +29,4 @@ private:
     bool m_skipNext = false;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

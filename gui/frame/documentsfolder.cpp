@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 QString documentsFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -43,4 +43,4 @@ QString folderForDialog(const QString& folder) {
     return folder;
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class MessageSink;
 
@@ -28,4 +28,4 @@ std::optional<QString> preparedFolder(const QString& folder, MessageSink& messag
 // to the dialog.
 QString folderForDialog(const QString& folder);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -22,7 +22,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 namespace {
 
@@ -257,4 +257,4 @@ void DocumentsLayer::onDeleteLast() {
     updateSaveButton();
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

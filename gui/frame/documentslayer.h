@@ -16,7 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 struct ExportContext;
 class WindowServices;
@@ -89,4 +89,4 @@ private:
     QPushButton* m_exportTable = nullptr;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 QPushButton* frameButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* b = new QPushButton(text, parent);
@@ -34,4 +34,4 @@ QLabel* titleLabel(QWidget* parent, const char* name, const QString& text, const
     return label;
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

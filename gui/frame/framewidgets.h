@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 QPushButton* frameButton(QWidget* parent, const char* name, const QString& text, const QString& hint = {});
 // A square button of `size` pixels (the "©", "≈", "★", page and delete-last buttons).
@@ -17,4 +17,4 @@ QPushButton* smallButton(QWidget* parent, const char* name, const QString& text,
 // A layer's heading: large, bold, centred, in `colour`.
 QLabel* titleLabel(QWidget* parent, const char* name, const QString& text, const QColor& colour);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

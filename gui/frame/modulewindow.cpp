@@ -32,7 +32,7 @@
 
 #include <algorithm>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 namespace {
 
@@ -337,7 +337,7 @@ void ModuleWindow::showCalculationEnd(core::OutcomeKind kind, const std::string&
     } else if (kind == core::OutcomeKind::Check) {
         // A stopped calculation tells the optimisation page where to look.
         if (m_optimisationStatus) {
-            m_optimisationStatus->setText(QString::fromUtf8(optimise::kStoppedStatus));
+            m_optimisationStatus->setText(QString::fromUtf8(sp::optimise::kStoppedStatus));
             setTextColour(m_optimisationStatus, core::kRed);
         }
     } else if (intoPages) {
@@ -425,4 +425,4 @@ void ModuleWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -35,7 +35,7 @@ namespace sp::project {
 struct ModuleState;
 }
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class AboutWindow;
 class CloseQuestion;
@@ -187,4 +187,4 @@ private:
     QLabel* m_status = nullptr;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

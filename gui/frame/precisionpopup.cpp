@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 PrecisionPopup::PrecisionPopup(QPushButton* button, QWidget* layer)
     : QListWidget(layer), m_button(button), m_layer(layer) {
@@ -65,4 +65,4 @@ bool PrecisionPopup::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

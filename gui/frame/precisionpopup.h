@@ -9,7 +9,7 @@
 
 class QPushButton;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class PrecisionPopup : public QListWidget {
     Q_OBJECT
@@ -36,4 +36,4 @@ private:
     QWidget* m_layer;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

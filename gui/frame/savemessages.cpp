@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 namespace {
 
@@ -32,4 +32,4 @@ void showSavedPath(QLabel* label, const std::string& path) {
     setTextColour(label, core::kBlack);
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -10,7 +10,7 @@
 
 class QLabel;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 // "无法保存文件：<path>\n<reason>", as every save of the program words it.
 QString writeFailureText(const QString& path, const QString& reason);
@@ -22,4 +22,4 @@ QString writtenText(const QString& what, const core::WriteResult& result);
 // "已保存：<full path>" on a window's label, in black: where a save wrote, so the engineer can find it.
 void showSavedPath(QLabel* label, const std::string& path);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 enum class TableFormat { Xlsx, Csv };
 
@@ -32,4 +32,4 @@ TableTarget tableTarget(const QString& chosen);
 // without a suffix takes the type chosen in the dialog (see chooseSaveFile).
 std::optional<TableTarget> chooseTableFile(const ExportContext& context, const QString& caption, const QString& fileName);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

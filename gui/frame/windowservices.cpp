@@ -4,7 +4,7 @@
 #include "frame/filechooser.h"
 #include "frame/messagesink.h"
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 WindowServices::WindowServices()
     : m_defaultMessages(std::make_unique<DialogMessageSink>()), m_defaultFiles(std::make_unique<DialogFileChooser>()),
@@ -26,4 +26,4 @@ ExportContext WindowServices::exportContext(QWidget* parent, const report::Repor
     return context;
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class BookNames;
 class FileChooser;
@@ -46,4 +46,4 @@ private:
     std::function<core::Moment()> m_clock;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -25,7 +25,9 @@
 
 #include <atomic>
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
+
+using namespace sp::optimise;
 
 using frame::q;
 using frame::qItems;
@@ -395,7 +397,7 @@ void OptimisePageWidget::onExportTables() {
         write = [visible, path = target->path] { return sheets::writeCsv(*visible, path); };
     } else {
         write = [candidates, filtered, path = target->path] {
-            std::vector<const handin::SheetSource*> sources;
+            std::vector<const sp::handin::SheetSource*> sources;
             for (const ResultSheet* sheet : {candidates.get(), filtered.get()})
                 if (sheet->rowCount() > 0)
                     sources.push_back(sheet);
@@ -418,9 +420,9 @@ void OptimisePageWidget::onChart() {
         frame::ExportContext context;
         if (m_hooks.exportContext)
             context = m_hooks.exportContext();
-        m_chartWindow = new gui::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
+        m_chartWindow = new charts::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
         m_chartWindow->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_chartWindow, &gui::ChartWindow::rowClicked, this,
+        connect(m_chartWindow, &charts::ChartWindow::rowClicked, this,
                 [this](qulonglong row) { onChartRowClicked(static_cast<std::size_t>(row)); });
     }
     updateChart();
@@ -433,7 +435,7 @@ void OptimisePageWidget::updateChart() {
     // While a run fills the tables they are not read; the run's end refreshes the chart.
     if (!m_chartWindow || busy())
         return;
-    m_chartWindow->showDesignSpace(charts::designSpace(m_page), &m_page.visibleTable());
+    m_chartWindow->showDesignSpace(sp::charts::designSpace(m_page), &m_page.visibleTable());
 }
 
 // A click on a point recalls its row as a double click on the row does, and shows the row.
@@ -460,4 +462,4 @@ void OptimisePageWidget::onSave() {
         frame::showSavedPath(m_status, written->path);
 }
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -28,11 +28,11 @@ class QTableView;
 class QTableWidget;
 class QTimer;
 
-namespace sp::gui {
+namespace sp::gui::charts {
 class ChartWindow;
 }
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
 
 class ResultTableModel;
 
@@ -43,8 +43,8 @@ public:
     struct Hooks {
         std::function<core::Precision()> precision;
         std::function<void()> runStarting;                        // optimisation mode on
-        std::function<RunContext()> runContext;                   // the input layer's settings every candidate takes
-        std::function<void(const Enumeration&)> runEnded;         // the last candidate into the input layer
+        std::function<sp::optimise::RunContext()> runContext;                   // the input layer's settings every candidate takes
+        std::function<void(const sp::optimise::Enumeration&)> runEnded;         // the last candidate into the input layer
         std::function<void(std::size_t row)> recall;              // a row of the visible table back into the input layer
         std::function<void()> leave;                              // "返回"
         std::function<void(const QString&)> conversionError;      // the generic error message box
@@ -52,10 +52,10 @@ public:
         std::function<void()> optionsEdited;                      // a cell of the option table took a text
     };
 
-    OptimisePageWidget(ModuleKind module, Hooks hooks, QWidget* parent = nullptr);
+    OptimisePageWidget(sp::optimise::ModuleKind module, Hooks hooks, QWidget* parent = nullptr);
     ~OptimisePageWidget() override;
 
-    OptimisePage& page() { return m_page; }
+    sp::optimise::OptimisePage& page() { return m_page; }
     // Shows the option table's cells as the page holds them (after they were typed in elsewhere).
     void showOptionCells();
     QLabel* statusLabel() const { return m_status; }
@@ -92,9 +92,9 @@ private:
     void onChartRowClicked(std::size_t row);
     bool busy() const { return running() || exporting(); }
 
-    ModuleKind m_module;
+    sp::optimise::ModuleKind m_module;
     Hooks m_hooks;
-    OptimisePage m_page;
+    sp::optimise::OptimisePage m_page;
 
     QTableWidget* m_options = nullptr;
     QTableView* m_candidatesView = nullptr;
@@ -108,14 +108,14 @@ private:
     QPushButton* m_exportTables = nullptr;
     QPushButton* m_expand = nullptr;
     QPushButton* m_chart = nullptr;
-    QPointer<gui::ChartWindow> m_chartWindow;
+    QPointer<charts::ChartWindow> m_chartWindow;
     QLabel* m_hint = nullptr;
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;
 
     // A run in progress: its steps go on a worker thread; a timer on the window's thread watches.
-    std::unique_ptr<Enumeration> m_run;
+    std::unique_ptr<sp::optimise::Enumeration> m_run;
     std::thread m_worker;
     std::atomic<bool> m_workerDone{false};
     QTimer* m_tick = nullptr;
@@ -125,4 +125,4 @@ private:
     BackgroundWrite m_export{this};
 };
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -20,7 +20,7 @@
 
 #include <filesystem>
 
-namespace sp::app {
+namespace sp::gui::app {
 
 using frame::q;
 
@@ -511,4 +511,4 @@ bool ProjectController::offerRecovery() {
     return true;
 }
 
-} // namespace sp::app
+} // namespace sp::gui::app

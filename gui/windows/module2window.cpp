@@ -23,12 +23,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace sp::module2 {
+namespace sp::gui::windows {
+
+using namespace sp::module2;
 
 using frame::q;
-using windows::addFieldRow;
-using windows::fieldBox;
-using windows::showIndex;
 
 using namespace sp::core;
 
@@ -65,22 +64,22 @@ Module2Window::Module2Window(QWidget* parent) : OptimisingWindow(QStringLiteral(
     connect(addResultAction("cbt_Chart", QStringLiteral("图表"), QStringLiteral("各层侧阻与端阻")),
             &QPushButton::clicked, this, &Module2Window::onChart);
     renderGrid();
-    createOptimisationPage(optimise::ModuleKind::Module2);
+    createOptimisationPage(sp::optimise::ModuleKind::Module2);
 }
 
 Module2Window::~Module2Window() = default;
 
-optimise::RunContext Module2Window::runContext() const {
-    optimise::RunContext context;
+sp::optimise::RunContext Module2Window::runContext() const {
+    sp::optimise::RunContext context;
     context.groundwater = m_groundwater->isChecked();
     context.softRock = m_softRock->isChecked();
     return context;
 }
 
-void Module2Window::showRunEnd(const optimise::InputLayerState& state) {
+void Module2Window::showRunEnd(const sp::optimise::InputLayerState& state) {
     if (!state.written)
         return;
-    const optimise::RockGridFields& layer = state.rockGrid();
+    const sp::optimise::RockGridFields& layer = state.rockGrid();
     LayerWrite write;
     write.fields = layer.fields;
     write.layerCount = layerCountOf(layer.layerCountPosition);
@@ -99,10 +98,10 @@ void Module2Window::showRunEnd(const optimise::InputLayerState& state) {
     render();
 }
 
-void Module2Window::recallCandidate(const optimise::Recall& r) {
+void Module2Window::recallCandidate(const sp::optimise::Recall& r) {
     if (!r.grid)
         return;
-    const optimise::Recall::RockGrid& grid = *r.grid;
+    const sp::optimise::Recall::RockGrid& grid = *r.grid;
     if (r.sectionPosition)
         m_sectionFields->sectionBox()->setCurrentIndex(*r.sectionPosition);
     if (r.first)
@@ -269,11 +268,11 @@ void Module2Window::onSolve() {
     if (answer == QDialog::Rejected || !request)
         return;
     m_session.choosePrecision(precision());
-    const solve::DepthSolution solution = solve::solveDepth(m_session.inputs(), request->target, request->step);
-    if (solution.kind != solve::SolveKind::Found)
+    const sp::solve::DepthSolution solution = sp::solve::solveDepth(m_session.inputs(), request->target, request->step);
+    if (solution.kind != sp::solve::SolveKind::Found)
         return messages().warn(this, q(solution.message));
     const bool intoPages = !optimisationMode();
-    const Outcome outcome = solve::applyDepth(m_session, solution, now(), intoPages);
+    const Outcome outcome = sp::solve::applyDepth(m_session, solution, now(), intoPages);
     keepBars(outcome);
     render();
     showCalculationEnd(outcome.kind, outcome.message, intoPages);
@@ -281,7 +280,7 @@ void Module2Window::onSolve() {
 }
 
 void Module2Window::keepBars(const Outcome& outcome) {
-    m_lastBars = charts::resistanceBars(outcome);
+    m_lastBars = sp::charts::resistanceBars(outcome);
     if (m_chart)
         m_chart->showResistance(m_lastBars);
 }
@@ -289,7 +288,7 @@ void Module2Window::keepBars(const Outcome& outcome) {
 void Module2Window::onChart() {
     if (!m_chart) {
         const frame::ExportContext context = exportContext();
-        m_chart = new gui::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
+        m_chart = new charts::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
         m_chart->setAttribute(Qt::WA_DeleteOnClose);
         m_chart->showResistance(m_lastBars);
     }
@@ -309,4 +308,4 @@ void Module2Window::restoreState(const project::ModuleState& state) {
     showRestored(state);
 }
 
-} // namespace sp::module2
+} // namespace sp::gui::windows

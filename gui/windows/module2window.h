@@ -20,15 +20,15 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-namespace sp::windows {
+namespace sp::gui::windows {
 class SectionFields;
 }
 
-namespace sp::gui {
+namespace sp::gui::charts {
 class ChartWindow;
 }
 
-namespace sp::module2 {
+namespace sp::gui::windows {
 
 class RockLayerView;
 
@@ -38,9 +38,9 @@ public:
     explicit Module2Window(QWidget* parent = nullptr);
     ~Module2Window() override;
 
-    const RockLayerGrid& grid() const { return m_session.grid(); }
+    const module2::RockLayerGrid& grid() const { return m_session.grid(); }
     // The inputs as the session holds them.
-    const Inputs& inputs() const { return m_session.inputs(); }
+    const module2::Inputs& inputs() const { return m_session.inputs(); }
     const char* verdict() const { return m_session.verdict(); }
 
     project::ModuleState captureState() const override;
@@ -49,9 +49,9 @@ public:
 protected:
     void calculate() override;
     // A run's candidates take the groundwater and soft-rock settings of the inputs.
-    optimise::RunContext runContext() const override;
-    void showRunEnd(const optimise::InputLayerState& state) override;
-    void recallCandidate(const optimise::Recall& recall) override;
+    sp::optimise::RunContext runContext() const override;
+    void showRunEnd(const sp::optimise::InputLayerState& state) override;
+    void recallCandidate(const sp::optimise::Recall& recall) override;
 
 private:
     void buildPileGroup();
@@ -71,9 +71,9 @@ private:
     // the one window, which follows each calculation while it is open.
     void onChart();
     // The last calculation's bars, in the open chart window too.
-    void keepBars(const Outcome& outcome);
+    void keepBars(const module2::Outcome& outcome);
 
-    Session m_session;
+    module2::Session m_session;
     std::unique_ptr<windows::SectionFields> m_sectionFields;
     QComboBox* m_layerCount = nullptr;
     QComboBox* m_strengthBasis = nullptr;
@@ -85,8 +85,8 @@ private:
     QCheckBox* m_softRock = nullptr;
     QPushButton* m_expand = nullptr;
     RockLayerView* m_view = nullptr;
-    charts::ResistanceBars m_lastBars; // of the last calculation; nothing to draw before one
-    QPointer<gui::ChartWindow> m_chart; // while it is open
+    sp::charts::ResistanceBars m_lastBars; // of the last calculation; nothing to draw before one
+    QPointer<charts::ChartWindow> m_chart; // while it is open
 };
 
-} // namespace sp::module2
+} // namespace sp::gui::windows

@@ -20,13 +20,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace sp::module1 {
+namespace sp::gui::windows {
+
+using namespace sp::module1;
 
 using frame::q;
-using windows::fieldBox;
-using windows::refill;
-using windows::showText;
-using windows::showIndex;
 
 using namespace sp::core;
 
@@ -170,12 +168,12 @@ void OneLayerWindow::onSolve() {
         const auto solution = leastDiameter(request->target);
         if (!solution)
             return;
-        if (solution->kind != solve::SolveKind::Found)
+        if (solution->kind != sp::solve::SolveKind::Found)
             return messages().warn(this, q(solution->message));
         return showSolved(applyDiameter(*solution, intoPages), intoPages);
     }
-    const solve::DepthSolution solution = solveDepth(request->target, request->step);
-    if (solution.kind != solve::SolveKind::Found)
+    const sp::solve::DepthSolution solution = solveDepth(request->target, request->step);
+    if (solution.kind != sp::solve::SolveKind::Found)
         return messages().warn(this, q(solution.message));
     showSolved(applyDepth(solution, intoPages), intoPages);
 }
@@ -187,13 +185,13 @@ void OneLayerWindow::showSolved(const Outcome& outcome, bool intoPages) {
 }
 
 void OneLayerWindow::onChart() {
-    charts::CurveRequest request;
+    sp::charts::CurveRequest request;
     if (m_lastTarget) {
         request.raRequired = m_lastTarget->ra;
         request.axialForce = m_lastTarget->n;
     }
     const frame::ExportContext context = exportContext();
-    auto* window = new gui::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
+    auto* window = new charts::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->showCapacity(capacityCurve(request));
     window->show();
@@ -227,7 +225,7 @@ void OneLayerWindow::renderFields() {
     showIndex(m_process, in.process);
 }
 
-void OneLayerWindow::showRunEnd(const optimise::InputLayerState& state) {
+void OneLayerWindow::showRunEnd(const sp::optimise::InputLayerState& state) {
     if (!state.written)
         return;
     session().writeLayer({state.oneLayer().fields, state.boxes, state.status, state.colours});
@@ -235,7 +233,7 @@ void OneLayerWindow::showRunEnd(const optimise::InputLayerState& state) {
     render();
 }
 
-void OneLayerWindow::recallCandidate(const optimise::Recall& r) {
+void OneLayerWindow::recallCandidate(const sp::optimise::Recall& r) {
     editInputs(Edit{r.sectionPosition, r.first, r.second, r.depth, r.frk, r.integrity, r.gradePosition,
                     r.processPosition});
     leaveOptimisation();
@@ -260,4 +258,4 @@ void OneLayerWindow::editInputs(const Edit& edit) {
     m_integrity->setEditText(q(edit.integrity));
 }
 
-} // namespace sp::module1
+} // namespace sp::gui::windows

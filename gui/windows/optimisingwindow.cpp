@@ -2,17 +2,17 @@
 
 #include "project/project.h"
 
-namespace sp::windows {
+namespace sp::gui::windows {
 
 OptimisingWindow::OptimisingWindow(const QString& windowClass, int height, QWidget* parent)
     : ModuleWindow(windowClass, height, parent) {}
 
-void OptimisingWindow::createOptimisationPage(optimise::ModuleKind module) {
+void OptimisingWindow::createOptimisationPage(sp::optimise::ModuleKind module) {
     optimise::OptimisePageWidget::Hooks hooks;
     hooks.precision = [this] { return precision(); };
     hooks.runStarting = [this] { setOptimisationMode(true); };
     hooks.runContext = [this] { return runContext(); };
-    hooks.runEnded = [this](const optimise::Enumeration& run) {
+    hooks.runEnded = [this](const sp::optimise::Enumeration& run) {
         showRunEnd(run.inputLayer());
         emit contentChanged();
     };
@@ -42,4 +42,4 @@ void OptimisingWindow::showRestored(const project::ModuleState& state) {
     showRestoredDocuments();
 }
 
-} // namespace sp::windows
+} // namespace sp::gui::windows

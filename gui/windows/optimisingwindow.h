@@ -8,7 +8,7 @@
 #include "frame/modulewindow.h"
 #include "optimise/optimisepagewidget.h"
 
-namespace sp::windows {
+namespace sp::gui::windows {
 
 class OptimisingWindow : public frame::ModuleWindow {
     Q_OBJECT
@@ -16,15 +16,15 @@ protected:
     OptimisingWindow(const QString& windowClass, int height, QWidget* parent);
 
     // Makes the module's page in the optimisation layer; once, after the window's inputs.
-    void createOptimisationPage(optimise::ModuleKind module);
+    void createOptimisationPage(sp::optimise::ModuleKind module);
 
     // The input layer's settings every candidate of a run takes.
-    virtual optimise::RunContext runContext() const { return {}; }
+    virtual sp::optimise::RunContext runContext() const { return {}; }
     // After an optimisation run: the last candidate in the fields, boxes and message line.
-    virtual void showRunEnd(const optimise::InputLayerState& state) = 0;
+    virtual void showRunEnd(const sp::optimise::InputLayerState& state) = 0;
     // A candidate of the page's table back in the fields, as the engineer would enter it, and the
     // input layer on view again.
-    virtual void recallCandidate(const optimise::Recall& recall) = 0;
+    virtual void recallCandidate(const sp::optimise::Recall& recall) = 0;
     // Shows what the session holds: fields, lists, colours, status line, boxes and buttons.
     virtual void render() = 0;
 
@@ -38,4 +38,4 @@ private:
     optimise::OptimisePageWidget* m_page = nullptr;
 };
 
-} // namespace sp::windows
+} // namespace sp::gui::windows

@@ -24,12 +24,12 @@
 
 namespace sp::test {
 
-class RecordingMessages : public frame::MessageSink {
+class RecordingMessages : public gui::frame::MessageSink {
 public:
     void inform(QWidget*, const QString& text) override { messages << text; }
     void warn(QWidget*, const QString& text) override { messages << text; }
     // Records the question's title and text, and gives the answer the test chose.
-    frame::SaveAnswer askToSave(QWidget*, const QString& title, const QString& text) override {
+    gui::frame::SaveAnswer askToSave(QWidget*, const QString& title, const QString& text) override {
         questions << title + QLatin1Char('|') + text;
         return answer;
     }
@@ -45,14 +45,14 @@ public:
     }
     QStringList messages;
     QStringList questions;
-    frame::SaveAnswer answer = frame::SaveAnswer::Discard;
+    gui::frame::SaveAnswer answer = gui::frame::SaveAnswer::Discard;
     bool recover = false;
     bool replace = true;
 };
 
 // File dialogs answered with the paths the test chose; each question is recorded as
 // "caption|where the dialog opened".
-class FakeFiles : public frame::FileChooser {
+class FakeFiles : public gui::frame::FileChooser {
 public:
     std::optional<QString> saveFileName(QWidget*, const QString& caption, const QString& suggested,
                                         const QString& filters) override {
@@ -67,13 +67,13 @@ public:
         return openAnswer;
     }
     // A save question answered with saveAnswer under `saveFilter` (empty: the dialog does not tell).
-    std::optional<frame::SaveChoice> saveFileChoice(QWidget* parent, const QString& caption,
+    std::optional<gui::frame::SaveChoice> saveFileChoice(QWidget* parent, const QString& caption,
                                                     const QString& suggested,
                                                     const QString& filters) override {
         const std::optional<QString> path = saveFileName(parent, caption, suggested, filters);
         if (!path)
             return std::nullopt;
-        return frame::SaveChoice{*path, saveFilter};
+        return gui::frame::SaveChoice{*path, saveFilter};
     }
     std::optional<QString> saveAnswer;
     QString saveFilter;
@@ -122,7 +122,7 @@ struct FixtureBase : WindowDriver {
     }
 
     // Recorded messages, a fixed clock and the temporary documents folder; then on screen.
-    void prepare(frame::ModuleWindow& window) {
+    void prepare(gui::frame::ModuleWindow& window) {
         root = &window;
         window.setMessageSink(&messages);
         window.setClock([] { return kFixedMoment; });
@@ -142,11 +142,11 @@ template <class Window> struct WindowFixture : FixtureBase {
 
 // A module window chosen at run time, for behaviours every module's frame shares.
 struct AnyWindowFixture : FixtureBase {
-    explicit AnyWindowFixture(std::unique_ptr<frame::ModuleWindow> made) : owned(std::move(made)), window(*owned) {
+    explicit AnyWindowFixture(std::unique_ptr<gui::frame::ModuleWindow> made) : owned(std::move(made)), window(*owned) {
         prepare(window);
     }
-    std::unique_ptr<frame::ModuleWindow> owned;
-    frame::ModuleWindow& window;
+    std::unique_ptr<gui::frame::ModuleWindow> owned;
+    gui::frame::ModuleWindow& window;
 };
 
 // A saved page read back: its GBK bytes decoded, split at the CR LF that ends every line. A line

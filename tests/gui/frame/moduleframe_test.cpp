@@ -338,8 +338,8 @@ private slots:
         QTest::addColumn<int>("stateAfter"); // -1: not looked at
         QTest::addColumn<bool>("bookOnDisk");
         QTest::addColumn<bool>("tableOnDisk");
-        const int save = int(frame::SaveAnswer::Save), discard = int(frame::SaveAnswer::Discard),
-                  cancel = int(frame::SaveAnswer::Cancel);
+        const int save = int(gui::frame::SaveAnswer::Save), discard = int(gui::frame::SaveAnswer::Discard),
+                  cancel = int(gui::frame::SaveAnswer::Cancel);
         const QString none, computed = QStringLiteral("computed");
         QTest::newRow("nothing computed")
             << 1 << none << cancel << none << true << false << true << 0 << false << false;
@@ -385,7 +385,7 @@ private slots:
             f.blockDocumentsFolder();
         if (saving == QLatin1String("blocked"))
             QDir().mkpath(f.savedPath(kBookFile) + QStringLiteral("/blocked"));
-        f.messages.answer = static_cast<frame::SaveAnswer>(answer);
+        f.messages.answer = static_cast<gui::frame::SaveAnswer>(answer);
 
         if (exitButton) {
             if (f.button("cbt_Exit")->isVisible())
