@@ -41,11 +41,11 @@ QIcon programIcon() {
 QWidget* makeModuleWindow(int module, QWidget* parent) {
     switch (module) {
     case 1:
-        return new sp::module1::Module1Window(parent);
+        return new sp::gui::windows::Module1Window(parent);
     case 2:
-        return new sp::module2::Module2Window(parent);
+        return new sp::gui::windows::Module2Window(parent);
     case 3:
-        return new sp::module3::Module3Window(parent);
+        return new sp::gui::windows::Module3Window(parent);
     default:
         return nullptr;
     }
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     // The desktop entry the window belongs to (its name and icon on Wayland docks and task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("socketpile"));
     QApplication::setWindowIcon(programIcon());
-    sp::frame::useProgramLocale(app);
-    sp::app::LauncherWindow launcher(makeModuleWindow);
+    sp::gui::frame::useProgramLocale(app);
+    sp::gui::app::LauncherWindow launcher(makeModuleWindow);
     launcher.show();
     // A run that did not end cleanly left its unsaved work; then the project named on the command
     // line (a file that does not open is warned about and the project stays empty).

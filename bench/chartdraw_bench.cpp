@@ -19,7 +19,7 @@ using namespace sp::optimise;
 // From the page's table to a painted chart. Argument: module.
 static void BM_DrawDesignSpace(benchmark::State& state) {
     const OptimisePage& page = millionPage(static_cast<ModuleKind>(state.range(0)), false);
-    gui::DesignSpaceChartView view;
+    gui::charts::DesignSpaceChartView view;
     view.resize(760, 480);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -29,10 +29,10 @@ double peakResidentMegabytes() {
 
 void LayOutBook(benchmark::State& state) {
     const sp::handin::HandInBook book = sp::test::sampleBook(kPiles);
-    const sp::handin::Typesetter typesetter;
+    const sp::gui::handin::Typesetter typesetter;
     std::size_t pages = 0;
     for (auto _ : state) {
-        const sp::handin::LaidOutBook laidOut = sp::handin::layOutBook(book, typesetter);
+        const sp::gui::handin::LaidOutBook laidOut = sp::gui::handin::layOutBook(book, typesetter);
         pages = laidOut.pages.size();
         benchmark::DoNotOptimize(pages);
     }
@@ -45,7 +45,7 @@ void PdfInMemory(benchmark::State& state) {
     const sp::handin::HandInBook book = sp::test::sampleBook(kPiles);
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray pdf = sp::handin::pdfOf(book);
+        const QByteArray pdf = sp::gui::handin::pdfOf(book);
         bytes = pdf.size();
         benchmark::DoNotOptimize(bytes);
     }
@@ -59,7 +59,7 @@ void WritePdfFile(benchmark::State& state) {
     const sp::handin::HandInBook book = sp::test::sampleBook(kPiles);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "socketpile-handin-bench.pdf";
     for (auto _ : state) {
-        const sp::core::WriteResult written = sp::handin::writePdf(book, path);
+        const sp::core::WriteResult written = sp::gui::handin::writePdf(book, path);
         if (!written.ok)
             state.SkipWithError(written.reason.c_str());
     }
@@ -82,7 +82,7 @@ void ModuleTwoPilesPdf(benchmark::State& state) {
     qsizetype bytes = 0;
     for (auto _ : state) {
         const QByteArray pdf =
-            sp::handin::pdfOf(sp::report::bookOf(session.documents(), {}, sp::report::programLine("bench")));
+            sp::gui::handin::pdfOf(sp::report::bookOf(session.documents(), {}, sp::report::programLine("bench")));
         bytes = pdf.size();
         benchmark::DoNotOptimize(bytes);
     }
@@ -101,7 +101,7 @@ void ModuleOnePilesWithFiguresPdf(benchmark::State& state) {
         state.SkipWithError("the default pile did not compute");
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray pdf = sp::handin::pdfOf(
+        const QByteArray pdf = sp::gui::handin::pdfOf(
             sp::charts::bookWithFigures(session.documents(), {}, sp::report::programLine("bench")));
         bytes = pdf.size();
         benchmark::DoNotOptimize(bytes);

@@ -33,7 +33,7 @@ void keepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
 // the offscreen platform, so that it needs no display and the other commands never start Qt.
 QByteArray renderBook(const handin::HandInBook& book) {
     if (QCoreApplication::instance())
-        return handin::pdfOf(book);
+        return gui::handin::pdfOf(book);
     const QtMessageHandler previous = qInstallMessageHandler(keepQtQuiet);
     char name[] = "socketpile-cli";
     char option[] = "-platform";
@@ -43,7 +43,7 @@ QByteArray renderBook(const handin::HandInBook& book) {
     QByteArray bytes;
     {
         const QGuiApplication application(argc, argv);
-        bytes = handin::pdfOf(book);
+        bytes = gui::handin::pdfOf(book);
     }
     qInstallMessageHandler(previous);
     return bytes;

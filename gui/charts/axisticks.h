@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 inline void roundTicks(QValueAxis* axis, int count = 6) {
     const double span = axis->max() - axis->min();
@@ -22,4 +22,4 @@ inline void roundTicks(QValueAxis* axis, int count = 6) {
     axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
 }
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

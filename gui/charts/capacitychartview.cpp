@@ -19,7 +19,7 @@
 #include <cmath>
 #include <memory>
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 namespace {
 
@@ -47,48 +47,48 @@ QPen linePen(const QColor& colour, double width, Qt::PenStyle style) {
 }
 
 // A name of the figure as the chart shows it: its markup dropped ("R_{a}" reads "Ra").
-QString plain(const std::string& markup) { return QString::fromStdString(handin::plainText(markup)); }
+QString plain(const std::string& markup) { return QString::fromStdString(sp::handin::plainText(markup)); }
 
-const handin::ChartSeries* seriesOf(const handin::LineChart& figure, handin::SeriesRole role) {
-    for (const handin::ChartSeries& series : figure.series)
+const sp::handin::ChartSeries* seriesOf(const sp::handin::LineChart& figure, sp::handin::SeriesRole role) {
+    for (const sp::handin::ChartSeries& series : figure.series)
         if (series.role == role)
             return &series;
     return nullptr;
 }
 
 // Piece `k` of a series as a line under the series' name.
-QLineSeries* pieceLine(const handin::ChartSeries& series, std::size_t k, const QPen& pen) {
+QLineSeries* pieceLine(const sp::handin::ChartSeries& series, std::size_t k, const QPen& pen) {
     auto* line = new QLineSeries;
     line->setName(plain(series.name));
     line->setPen(pen);
     if (k < series.pieces.size())
-        for (const handin::ChartPoint& p : series.pieces[k])
+        for (const sp::handin::ChartPoint& p : series.pieces[k])
             line->append(p.x, p.y);
     return line;
 }
 
 } // namespace
 
-QString capacityTitle(const charts::CapacityCurve& curve) {
-    QString title = QString::fromUtf8(charts::kCapacityTitle);
+QString capacityTitle(const sp::charts::CapacityCurve& curve) {
+    QString title = QString::fromUtf8(sp::charts::kCapacityTitle);
     if (!curve.pile.empty())
         title += QStringLiteral("<br>") + QString::fromStdString(curve.pile).toHtmlEscaped();
     return QStringLiteral("<center>%1</center>").arg(title);
 }
 
-CapacitySeries buildCapacityChart(QChart* chart, const charts::CapacityCurve& curve) {
+CapacitySeries buildCapacityChart(QChart* chart, const sp::charts::CapacityCurve& curve) {
     if (!curve.ok) {
         chart->legend()->setAlignment(Qt::AlignBottom);
         chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
         chart->setTitle(QString::fromStdString(curve.message));
         return {};
     }
-    CapacitySeries out = buildFigureChart(chart, charts::capacityFigure(curve, {}, charts::FigureMedium::Window));
+    CapacitySeries out = buildFigureChart(chart, sp::charts::capacityFigure(curve, {}, sp::charts::FigureMedium::Window));
     chart->setTitle(capacityTitle(curve));
     return out;
 }
 
-CapacitySeries buildFigureChart(QChart* chart, const handin::LineChart& figure) {
+CapacitySeries buildFigureChart(QChart* chart, const sp::handin::LineChart& figure) {
     CapacitySeries out;
     chart->legend()->setAlignment(Qt::AlignBottom);
     // Each entry drawn as its series is: a piece of line in its pattern, the design's square mark.
@@ -125,8 +125,8 @@ CapacitySeries buildFigureChart(QChart* chart, const handin::LineChart& figure) 
         attach(chart, out.plateau, out.x, out.y);
     }
 
-    const handin::ChartSeries* ra = seriesOf(figure, handin::SeriesRole::Ra);
-    const handin::ChartSeries* rc = seriesOf(figure, handin::SeriesRole::Rc);
+    const sp::handin::ChartSeries* ra = seriesOf(figure, sp::handin::SeriesRole::Ra);
+    const sp::handin::ChartSeries* rc = seriesOf(figure, sp::handin::SeriesRole::Rc);
     const std::size_t pieces = ra && rc ? std::min(ra->pieces.size(), rc->pieces.size()) : 0;
     for (std::size_t k = 0; k < pieces; ++k) {
         QLineSeries* raLine = pieceLine(*ra, k, linePen(kRaColour, 2.0, Qt::SolidLine));
@@ -142,11 +142,11 @@ CapacitySeries buildFigureChart(QChart* chart, const handin::LineChart& figure) 
         out.rc << rcLine;
     }
 
-    if (const handin::ChartSeries* required = seriesOf(figure, handin::SeriesRole::RaRequired)) {
+    if (const sp::handin::ChartSeries* required = seriesOf(figure, sp::handin::SeriesRole::RaRequired)) {
         out.raRequired = pieceLine(*required, 0, linePen(kRaColour, 1.5, Qt::DashDotLine));
         attach(chart, out.raRequired, out.x, out.y);
     }
-    if (const handin::ChartSeries* force = seriesOf(figure, handin::SeriesRole::AxialForce)) {
+    if (const sp::handin::ChartSeries* force = seriesOf(figure, sp::handin::SeriesRole::AxialForce)) {
         out.axialForce = pieceLine(*force, 0, linePen(kRcColour, 1.5, Qt::DashDotDotLine));
         attach(chart, out.axialForce, out.x, out.y);
     }
@@ -158,7 +158,7 @@ CapacitySeries buildFigureChart(QChart* chart, const handin::LineChart& figure) 
         out.design->setMarkerSize(10.0);
         out.design->setColor(QColor(0x20, 0x20, 0x20));
         out.design->setBorderColor(Qt::white);
-        for (const handin::ChartPoint& p : figure.mark->points)
+        for (const sp::handin::ChartPoint& p : figure.mark->points)
             out.design->append(p.x, p.y);
         attach(chart, out.design, out.x, out.y);
     }
@@ -171,13 +171,13 @@ CapacityChartView::CapacityChartView(QWidget* parent) : QChartView(parent) {
     setCurve({});
 }
 
-void CapacityChartView::setCurve(const charts::CapacityCurve& curve) {
+void CapacityChartView::setCurve(const sp::charts::CapacityCurve& curve) {
     auto* chart = new QChart;
     m_series = buildCapacityChart(chart, curve);
     replaceChart(this, chart);
 }
 
-void paintCapacityChart(QPainter& painter, const QRectF& target, const charts::CapacityCurve& curve) {
+void paintCapacityChart(QPainter& painter, const QRectF& target, const sp::charts::CapacityCurve& curve) {
     QGraphicsScene scene;
     auto* chart = new QChart; // the scene owns and deletes it
     buildCapacityChart(chart, curve);
@@ -192,4 +192,4 @@ void paintCapacityChart(QPainter& painter, const QRectF& target, const charts::C
     painter.restore();
 }
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

@@ -8,7 +8,7 @@
 #include <QChartView>
 #include <QLineSeries>
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 // Shows `chart` in `view`, which owns it from here, and deletes the chart shown before.
 inline void replaceChart(QChartView* view, QChart* chart) {
@@ -26,4 +26,4 @@ inline QAreaSeries* areaBetween(QLineSeries* upper, QLineSeries* lower) {
     return area;
 }
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

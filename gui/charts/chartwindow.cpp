@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 ChartWindow::ChartWindow(const ChartServices& services, QWidget* parent) : QDialog(parent), m_services(services) {
     setObjectName(QStringLiteral("TChartWindow"));
@@ -54,7 +54,7 @@ void ChartWindow::place(QWidget* chart) {
     m_save->setEnabled(true);
 }
 
-void ChartWindow::showCapacity(const charts::CapacityCurve& curve) {
+void ChartWindow::showCapacity(const sp::charts::CapacityCurve& curve) {
     setWindowTitle(QStringLiteral("图表 — 承载力与嵌岩深度"));
     auto* view = new CapacityChartView(this);
     view->setObjectName(QStringLiteral("CapacityChart"));
@@ -63,7 +63,7 @@ void ChartWindow::showCapacity(const charts::CapacityCurve& curve) {
     place(view);
 }
 
-void ChartWindow::showResistance(const charts::ResistanceBars& bars) {
+void ChartWindow::showResistance(const sp::charts::ResistanceBars& bars) {
     setWindowTitle(QStringLiteral("图表 — 各层侧阻与端阻"));
     if (!bars.ok) {
         delete m_chart;
@@ -80,7 +80,7 @@ void ChartWindow::showResistance(const charts::ResistanceBars& bars) {
     place(view);
 }
 
-DesignSpaceChartView* ChartWindow::showDesignSpace(charts::DesignSpace space, const optimise::ResultTable* table) {
+DesignSpaceChartView* ChartWindow::showDesignSpace(sp::charts::DesignSpace space, const sp::optimise::ResultTable* table) {
     setWindowTitle(QStringLiteral("图表 — 设计空间"));
     auto* view = qobject_cast<DesignSpaceChartView*>(m_chart);
     if (!view) {
@@ -111,11 +111,11 @@ void ChartWindow::saveChart() {
                               QString::fromUtf8(kChartFilters));
     if (!path)
         return;
-    const ChartSaveResult result = gui::saveChart(m_chart, *path);
+    const ChartSaveResult result = charts::saveChart(m_chart, *path);
     if (!result.ok)
         messages.warn(this, result.error);
     else
         messages.inform(this, QStringLiteral("图表已保存：%1").arg(QDir::toNativeSeparators(*path)));
 }
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

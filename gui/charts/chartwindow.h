@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 class FileChooser;
 class MessageSink;
 }
@@ -24,7 +24,7 @@ namespace sp::optimise {
 class ResultTable;
 }
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 class DesignSpaceChartView;
 
@@ -46,13 +46,13 @@ public:
     ChartWindow(const ChartServices& services, QWidget* parent = nullptr);
 
     // The capacity chart of a one-layer pile.
-    void showCapacity(const charts::CapacityCurve& curve);
+    void showCapacity(const sp::charts::CapacityCurve& curve);
     // Module 2's resistance bars; a pile that did not calculate leaves a plain message instead.
-    void showResistance(const charts::ResistanceBars& bars);
+    void showResistance(const sp::charts::ResistanceBars& bars);
 
     // An optimisation page's design space; the rows' tooltips come from `table`, which must stay
     // alive while the window shows it. Shown again, the same chart takes the new points.
-    DesignSpaceChartView* showDesignSpace(charts::DesignSpace space, const optimise::ResultTable* table);
+    DesignSpaceChartView* showDesignSpace(sp::charts::DesignSpace space, const sp::optimise::ResultTable* table);
 
     // The chart on view; nothing while the window shows a message.
     QWidget* chart() const { return m_chart; }
@@ -78,4 +78,4 @@ private:
     QPushButton* m_save = nullptr;
 };
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

@@ -17,7 +17,7 @@
 #include <array>
 #include <map>
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 namespace {
 
@@ -33,10 +33,10 @@ QColor sectionColour(core::SectionType type) {
 
 } // namespace
 
-QString candidateRowText(const optimise::ResultTable& table, std::size_t row) {
+QString candidateRowText(const sp::optimise::ResultTable& table, std::size_t row) {
     QStringList lines;
     lines << QStringLiteral("第 %1 行").arg(row + 1);
-    for (int c = 0; c < static_cast<int>(optimise::kResultColumns); ++c) {
+    for (int c = 0; c < static_cast<int>(sp::optimise::kResultColumns); ++c) {
         const std::string cell = table.cell(row, c);
         if (!cell.empty())
             lines << QString::fromStdString(table.header(c)).trimmed() + QStringLiteral("：") + QString::fromStdString(cell);
@@ -44,7 +44,7 @@ QString candidateRowText(const optimise::ResultTable& table, std::size_t row) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString pointSeriesName(const charts::CandidatePoint& p) {
+QString pointSeriesName(const sp::charts::CandidatePoint& p) {
     QString name = QString::fromUtf8(core::sectionItemText(p.section));
     if (p.overStandard)
         name += QStringLiteral(" 超规");
@@ -61,7 +61,7 @@ DesignSpaceChartView::DesignSpaceChartView(QWidget* parent) : QChartView(parent)
     setSpace({});
 }
 
-void DesignSpaceChartView::setSpace(charts::DesignSpace space, const optimise::ResultTable* table) {
+void DesignSpaceChartView::setSpace(sp::charts::DesignSpace space, const sp::optimise::ResultTable* table) {
     m_space = std::move(space);
     m_table = table;
     m_locator.reset();
@@ -78,11 +78,11 @@ void DesignSpaceChartView::rebuild() {
 
     // The frame is laid out for the plot's pixels; before the view has a size, a usual one.
     const QSize pixels = size().width() > 100 ? size() : QSize(800, 500);
-    const charts::PlotFrame frame = charts::frameAround(m_space, pixels.width(), pixels.height());
+    const sp::charts::PlotFrame frame = sp::charts::frameAround(m_space, pixels.width(), pixels.height());
 
     m_series.x = new QValueAxis;
     m_series.x->setTitleText(QString::fromUtf8(
-        m_space.module == optimise::ModuleKind::Module2 ? kVolumeTitleModule2 : kVolumeTitle));
+        m_space.module == sp::optimise::ModuleKind::Module2 ? kVolumeTitleModule2 : kVolumeTitle));
     m_series.x->setRange(frame.xMin, frame.xMax);
     m_series.y = new QValueAxis;
     m_series.y->setTitleText(QString::fromUtf8(kRaTitle));
@@ -99,7 +99,7 @@ void DesignSpaceChartView::rebuild() {
     };
 
     if (m_space.band) {
-        const charts::BandRange& ra = m_space.band->ra;
+        const sp::charts::BandRange& ra = m_space.band->ra;
         const double low = ra.lowerOpen ? frame.yMin : ra.lower;
         const double high = ra.upperOpen ? frame.yMax : std::min(ra.upper, frame.yMax);
         if (!(ra.lowerOpen && ra.upperOpen)) {
@@ -118,11 +118,11 @@ void DesignSpaceChartView::rebuild() {
     }
 
     m_drawn = m_space.points.empty() ? std::vector<std::uint32_t>{}
-                                     : charts::thinnedPoints(m_space, frame, kMaxDrawn);
+                                     : sp::charts::thinnedPoints(m_space, frame, kMaxDrawn);
     std::map<int, QScatterSeries*> byClass;
     for (std::uint32_t row : m_drawn) {
-        const charts::CandidatePoint& p = m_space.points[row];
-        const int cls = charts::pointClass(p);
+        const sp::charts::CandidatePoint& p = m_space.points[row];
+        const int cls = sp::charts::pointClass(p);
         QScatterSeries*& s = byClass[cls];
         if (!s) {
             s = new QScatterSeries;
@@ -146,7 +146,7 @@ void DesignSpaceChartView::rebuild() {
     }
 
     if (m_space.cheapest) {
-        const charts::CandidatePoint& p = m_space.points[*m_space.cheapest];
+        const sp::charts::CandidatePoint& p = m_space.points[*m_space.cheapest];
         m_series.cheapest = new QScatterSeries;
         m_series.cheapest->setName(QString::fromUtf8(kCheapestName));
         m_series.cheapest->setMarkerShape(QScatterSeries::MarkerShapeStar);
@@ -167,7 +167,7 @@ void DesignSpaceChartView::updateLocator() {
     if (m_locator || m_space.points.empty() || !chart())
         return;
     const QRectF area = chart()->plotArea();
-    charts::PlotFrame frame;
+    sp::charts::PlotFrame frame;
     frame.xMin = m_series.x->min();
     frame.xMax = m_series.x->max();
     frame.yMin = m_series.y->min();
@@ -187,14 +187,14 @@ std::optional<std::size_t> DesignSpaceChartView::rowAtPosition(const QPointF& po
 }
 
 QPointF DesignSpaceChartView::positionOfRow(std::size_t row) const {
-    const charts::CandidatePoint& p = m_space.points.at(row);
+    const sp::charts::CandidatePoint& p = m_space.points.at(row);
     return mapFromScene(chart()->mapToPosition(QPointF(p.volume, p.ra)));
 }
 
 QString DesignSpaceChartView::rowText(std::size_t row) const {
     if (m_table && row < m_table->rowCount())
         return candidateRowText(*m_table, row);
-    const charts::CandidatePoint& p = m_space.points.at(row);
+    const sp::charts::CandidatePoint& p = m_space.points.at(row);
     return QStringLiteral("第 %1 行\nRa：%2 kN\n体积：%3 m³").arg(row + 1).arg(p.ra).arg(p.volume);
 }
 
@@ -226,4 +226,4 @@ void DesignSpaceChartView::resizeEvent(QResizeEvent* event) {
     m_locator.reset();
 }
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

@@ -21,7 +21,7 @@ namespace sp::optimise {
 class ResultTable;
 }
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 inline constexpr const char* kBandName = "Ra 范围";
 inline constexpr const char* kCheapestName = "带内最省";
@@ -30,11 +30,11 @@ inline constexpr const char* kVolumeTitleModule2 = "嵌岩段体积 Ap×lr (m³)
 inline constexpr const char* kRaTitle = "Ra (kN)";
 
 // The tooltip of a row: each column's header and cell, one a line, empty cells left out.
-QString candidateRowText(const optimise::ResultTable& table, std::size_t row);
+QString candidateRowText(const sp::optimise::ResultTable& table, std::size_t row);
 
 // The legend's name of a point's series: its section kind, " 超规" when marked, "（范围外）" outside
 // the band.
-QString pointSeriesName(const charts::CandidatePoint& point);
+QString pointSeriesName(const sp::charts::CandidatePoint& point);
 
 struct DesignSpaceSeries {
     QList<QScatterSeries*> points; // one per drawn class (section kind, 超规, inside the band)
@@ -47,7 +47,7 @@ struct DesignSpaceSeries {
 class DesignSpaceChartView : public QChartView {
     Q_OBJECT
 public:
-    // At most this many points are drawn; the rest are thinned away (see charts::thinnedPoints).
+    // At most this many points are drawn; the rest are thinned away (see sp::charts::thinnedPoints).
     static constexpr std::size_t kMaxDrawn = 20000;
     // How near the pointer a point must be to be found, in pixels.
     static constexpr double kPickRadius = 6.0;
@@ -55,9 +55,9 @@ public:
     explicit DesignSpaceChartView(QWidget* parent = nullptr);
 
     // The rows' tooltips come from `table` when given; it must stay alive while the view shows it.
-    void setSpace(charts::DesignSpace space, const optimise::ResultTable* table = nullptr);
+    void setSpace(sp::charts::DesignSpace space, const sp::optimise::ResultTable* table = nullptr);
 
-    const charts::DesignSpace& space() const { return m_space; }
+    const sp::charts::DesignSpace& space() const { return m_space; }
     const DesignSpaceSeries& series() const { return m_series; }
     // The rows drawn (ascending), after thinning.
     const std::vector<std::uint32_t>& drawnRows() const { return m_drawn; }
@@ -83,12 +83,12 @@ private:
     void rebuild();
     void updateLocator();
 
-    charts::DesignSpace m_space;
-    const optimise::ResultTable* m_table = nullptr;
+    sp::charts::DesignSpace m_space;
+    const sp::optimise::ResultTable* m_table = nullptr;
     DesignSpaceSeries m_series;
     std::vector<std::uint32_t> m_drawn;
-    std::optional<charts::PointLocator> m_locator;
+    std::optional<sp::charts::PointLocator> m_locator;
     QSize m_builtFor;
 };
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

@@ -10,16 +10,16 @@
 
 #include <algorithm>
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
-QString resistanceCategory(const charts::ResistanceBar& bar) {
-    const QString name = bar.kind == charts::ResistanceBar::Kind::End
+QString resistanceCategory(const sp::charts::ResistanceBar& bar) {
+    const QString name = bar.kind == sp::charts::ResistanceBar::Kind::End
                              ? QString::fromUtf8(bar.label)
                              : QStringLiteral("第%1层").arg(QString::fromStdString(bar.label));
     return name + QLatin1Char('\n') + QString::fromStdString(bar.shareText);
 }
 
-QString resistanceTitle(const charts::ResistanceBars& bars) {
+QString resistanceTitle(const sp::charts::ResistanceBars& bars) {
     QString title = QStringLiteral("各层侧阻与端阻");
     if (!bars.pile.empty())
         title += QStringLiteral("<br>") + QString::fromStdString(bars.pile).toHtmlEscaped();
@@ -30,7 +30,7 @@ QString resistanceTitle(const charts::ResistanceBars& bars) {
     return QStringLiteral("<center>%1</center>").arg(title);
 }
 
-ResistanceSeries buildResistanceChart(QChart* chart, const charts::ResistanceBars& bars) {
+ResistanceSeries buildResistanceChart(QChart* chart, const sp::charts::ResistanceBars& bars) {
     ResistanceSeries out;
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (!bars.ok) {
@@ -46,8 +46,8 @@ ResistanceSeries buildResistanceChart(QChart* chart, const charts::ResistanceBar
     out.end->setColor(QColor(0xd0, 0x8a, 0x2c));
     QStringList categories;
     double top = 0.0;
-    for (const charts::ResistanceBar& bar : bars.bars) {
-        const bool end = bar.kind == charts::ResistanceBar::Kind::End;
+    for (const sp::charts::ResistanceBar& bar : bars.bars) {
+        const bool end = bar.kind == sp::charts::ResistanceBar::Kind::End;
         *out.side << (end ? 0.0 : bar.value);
         *out.end << (end ? bar.value : 0.0);
         categories << resistanceCategory(bar);
@@ -82,10 +82,10 @@ ResistanceChartView::ResistanceChartView(QWidget* parent) : QChartView(parent) {
     setBars({});
 }
 
-void ResistanceChartView::setBars(const charts::ResistanceBars& bars) {
+void ResistanceChartView::setBars(const sp::charts::ResistanceBars& bars) {
     auto* chart = new QChart;
     m_series = buildResistanceChart(chart, bars);
     replaceChart(this, chart);
 }
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

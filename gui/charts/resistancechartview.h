@@ -12,7 +12,7 @@ class QBarSet;
 class QBarCategoryAxis;
 class QValueAxis;
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 struct ResistanceSeries {
     QStackedBarSeries* bars = nullptr;
@@ -23,22 +23,22 @@ struct ResistanceSeries {
 };
 
 // A category's text: the layer ("第1层") or "端阻", and under it the share ("34.21%").
-QString resistanceCategory(const charts::ResistanceBar& bar);
+QString resistanceCategory(const sp::charts::ResistanceBar& bar);
 
 // The chart's title: what it shows, the pile it is of and its Quk with the shares (rich text).
-QString resistanceTitle(const charts::ResistanceBars& bars);
+QString resistanceTitle(const sp::charts::ResistanceBars& bars);
 
-ResistanceSeries buildResistanceChart(QChart* chart, const charts::ResistanceBars& bars);
+ResistanceSeries buildResistanceChart(QChart* chart, const sp::charts::ResistanceBars& bars);
 
 class ResistanceChartView : public QChartView {
     Q_OBJECT
 public:
     explicit ResistanceChartView(QWidget* parent = nullptr);
-    void setBars(const charts::ResistanceBars& bars);
+    void setBars(const sp::charts::ResistanceBars& bars);
     const ResistanceSeries& series() const { return m_series; }
 
 private:
     ResistanceSeries m_series;
 };
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

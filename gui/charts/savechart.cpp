@@ -9,7 +9,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 namespace {
 
@@ -70,4 +70,4 @@ ChartSaveResult saveChart(QWidget* chart, const QString& path) {
     return {};
 }
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

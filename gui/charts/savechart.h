@@ -8,7 +8,7 @@
 class QImage;
 class QWidget;
 
-namespace sp::gui {
+namespace sp::gui::charts {
 
 // The PNG's pixels per pixel on screen, and the resolution it is marked with: the window's chart
 // (about 740 pixels wide) prints about 19 cm wide.
@@ -25,4 +25,4 @@ struct ChartSaveResult {
 
 ChartSaveResult saveChart(QWidget* chart, const QString& path);
 
-} // namespace sp::gui
+} // namespace sp::gui::charts

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("AboutWindow"));
@@ -21,4 +21,4 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFixedSize(sizeHint());
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class AboutWindow : public QWidget {
     Q_OBJECT
@@ -11,4 +11,4 @@ public:
     explicit AboutWindow(QWidget* parent = nullptr);
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -1,9 +1,9 @@
 #include "frame/documentexport.h"
-#include "frame/qttext.h"
 
 #include "charts/capacityfigure.h"
 #include "frame/booknames.h"
 #include "frame/bookprint.h"
+#include "frame/documentsfolder.h"
 #include "frame/filechooser.h"
 #include "frame/messagesink.h"
 #include "frame/qttext.h"
@@ -17,7 +17,7 @@
 
 #include <filesystem>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 namespace {
 
@@ -26,10 +26,10 @@ bool holdsPiles(const ExportContext& context) {
 }
 
 // The names for the title block, asked of the engineer and remembered for next time.
-std::optional<handin::TitleBlock> askNames(const ExportContext& context) {
+std::optional<sp::handin::TitleBlock> askNames(const ExportContext& context) {
     DialogBookNames dialog;
     BookNames* names = context.names ? context.names : &dialog;
-    std::optional<handin::TitleBlock> given = names->askNames(context.parent, rememberedNames());
+    std::optional<sp::handin::TitleBlock> given = names->askNames(context.parent, rememberedNames());
     if (given) {
         rememberNames(*given);
         given->date = report::bookDate(context.now);
@@ -37,8 +37,8 @@ std::optional<handin::TitleBlock> askNames(const ExportContext& context) {
     return given;
 }
 
-handin::HandInBook bookOf(const ExportContext& context, const handin::TitleBlock& title) {
-    return charts::bookWithFigures(*context.documents, title, report::programLine(SOCKETPILE_VERSION));
+sp::handin::HandInBook bookOf(const ExportContext& context, const sp::handin::TitleBlock& title) {
+    return sp::charts::bookWithFigures(*context.documents, title, report::programLine(SOCKETPILE_VERSION));
 }
 
 // "嵌岩桩计算书_<工程名称>.pdf", the project's name cleared of what a file name cannot hold.
@@ -53,14 +53,12 @@ QString suggestedName(const std::string& project) {
 void exportBookPdf(const ExportContext& context) {
     if (!holdsPiles(context))
         return;
-    const std::optional<handin::TitleBlock> title = askNames(context);
+    const std::optional<sp::handin::TitleBlock> title = askNames(context);
     if (!title)
         return;
-    // The dialog opens in the documents folder, made if it is not there yet.
-    QDir().mkpath(context.documentsFolder);
     std::optional<QString> path =
         chooseSaveFile(*context.files, *context.messages, context.parent, QStringLiteral("导出PDF"),
-                       QDir(context.documentsFolder).filePath(suggestedName(title->project)),
+                       QDir(folderForDialog(context.documentsFolder)).filePath(suggestedName(title->project)),
                        QStringLiteral("PDF 文件 (*.pdf)"));
     if (!path)
         return;
@@ -83,10 +81,10 @@ void exportBookPdf(const ExportContext& context) {
 void printBook(const ExportContext& context) {
     if (!holdsPiles(context))
         return;
-    const std::optional<handin::TitleBlock> title = askNames(context);
+    const std::optional<sp::handin::TitleBlock> title = askNames(context);
     if (!title)
         return;
     showBookPreview(context.parent, bookOf(context, *title));
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -9,29 +9,29 @@
 #include <QPushButton>
 #include <QSettings>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 namespace {
 
 struct NameField {
     const char* key;        // the settings key and the field's object name after "edt_"
     const char* label;
-    std::string handin::TitleBlock::*name;
+    std::string sp::handin::TitleBlock::*name;
 };
 
 const NameField kFields[] = {
-    {"project", "工程名称：", &handin::TitleBlock::project},
-    {"part", "子项/部位：", &handin::TitleBlock::part},
-    {"calculatedBy", "计算：", &handin::TitleBlock::calculatedBy},
-    {"checkedBy", "校对：", &handin::TitleBlock::checkedBy},
-    {"approvedBy", "审核：", &handin::TitleBlock::approvedBy},
+    {"project", "工程名称：", &sp::handin::TitleBlock::project},
+    {"part", "子项/部位：", &sp::handin::TitleBlock::part},
+    {"calculatedBy", "计算：", &sp::handin::TitleBlock::calculatedBy},
+    {"checkedBy", "校对：", &sp::handin::TitleBlock::checkedBy},
+    {"approvedBy", "审核：", &sp::handin::TitleBlock::approvedBy},
 };
 
 QSettings settings() { return QSettings(QStringLiteral("SocketPile"), QStringLiteral("SocketPile")); }
 
 } // namespace
 
-std::optional<handin::TitleBlock> DialogBookNames::askNames(QWidget* parent, const handin::TitleBlock& remembered) {
+std::optional<sp::handin::TitleBlock> DialogBookNames::askNames(QWidget* parent, const sp::handin::TitleBlock& remembered) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dlg_BookNames"));
     dialog.setWindowTitle(QStringLiteral("计算书署名"));
@@ -52,24 +52,24 @@ std::optional<handin::TitleBlock> DialogBookNames::askNames(QWidget* parent, con
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    handin::TitleBlock names = remembered;
+    sp::handin::TitleBlock names = remembered;
     for (std::size_t k = 0; k < edits.size(); ++k)
         names.*kFields[k].name = edits[k]->text().trimmed().toStdString();
     return names;
 }
 
-handin::TitleBlock rememberedNames() {
+sp::handin::TitleBlock rememberedNames() {
     QSettings stored = settings();
-    handin::TitleBlock names;
+    sp::handin::TitleBlock names;
     for (const NameField& field : kFields)
         names.*field.name = stored.value(QStringLiteral("book/") + QLatin1String(field.key)).toString().toStdString();
     return names;
 }
 
-void rememberNames(const handin::TitleBlock& names) {
+void rememberNames(const sp::handin::TitleBlock& names) {
     QSettings stored = settings();
     for (const NameField& field : kFields)
         stored.setValue(QStringLiteral("book/") + QLatin1String(field.key), q(names.*field.name));
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

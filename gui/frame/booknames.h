@@ -9,24 +9,24 @@
 
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class BookNames {
 public:
     virtual ~BookNames() = default;
     // The names to print, starting from `remembered`; nothing when the engineer cancelled. The
     // date is not asked for: the book is dated the day it is made.
-    virtual std::optional<handin::TitleBlock> askNames(QWidget* parent, const handin::TitleBlock& remembered) = 0;
+    virtual std::optional<sp::handin::TitleBlock> askNames(QWidget* parent, const sp::handin::TitleBlock& remembered) = 0;
 };
 
 // The desktop's dialog: five fields and 确定 / 取消.
 class DialogBookNames : public BookNames {
 public:
-    std::optional<handin::TitleBlock> askNames(QWidget* parent, const handin::TitleBlock& remembered) override;
+    std::optional<sp::handin::TitleBlock> askNames(QWidget* parent, const sp::handin::TitleBlock& remembered) override;
 };
 
 // The names given last time, from the program's settings; empty names the first time.
-handin::TitleBlock rememberedNames();
-void rememberNames(const handin::TitleBlock& names);
+sp::handin::TitleBlock rememberedNames();
+void rememberNames(const sp::handin::TitleBlock& names);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -9,13 +9,13 @@
 class QPrinter;
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 // A4 portrait, no margins of the printer's own: the book keeps its own.
 void prepareBookPrinter(QPrinter& printer);
 // Paints the book on the printer (or its preview); returns the number of pages painted.
 int paintBookOn(QPrinter& printer, const handin::LaidOutBook& book);
 // The preview dialog of the book, from which it is printed.
-void showBookPreview(QWidget* parent, const handin::HandInBook& book);
+void showBookPreview(QWidget* parent, const sp::handin::HandInBook& book);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class BookNames;
 class FileChooser;
@@ -33,4 +33,4 @@ void printBook(const ExportContext& context);
 // "导出Excel…": the pile table as .xlsx or, by the chosen file type, .csv.
 void exportPileTable(const ExportContext& context);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -1,9 +1,12 @@
 #include "frame/documentsfolder.h"
 
+#include "frame/messagesink.h"
+#include "frame/savemessages.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 QString documentsFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -11,6 +14,8 @@ QString documentsFolder() {
         folder = QDir::homePath();
     return folder;
 }
+
+QString documentsFolder(const QString& chosen) { return chosen.isEmpty() ? documentsFolder() : chosen; }
 
 bool prepareFolder(const QString& folder, QString& problem) {
     if (folder.isEmpty() || QDir(folder).isRoot()) {
@@ -24,4 +29,18 @@ bool prepareFolder(const QString& folder, QString& problem) {
     return true;
 }
 
-} // namespace sp::frame
+std::optional<QString> preparedFolder(const QString& folder, MessageSink& messages, QWidget* parent) {
+    QString problem;
+    if (!prepareFolder(folder, problem)) {
+        messages.warn(parent, writeFailureText(folder, problem));
+        return std::nullopt;
+    }
+    return folder;
+}
+
+QString folderForDialog(const QString& folder) {
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace sp::gui::frame

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 std::optional<QString> DialogFileChooser::saveFileName(QWidget* parent, const QString& caption,
                                                        const QString& suggested, const QString& filters) {
@@ -75,4 +75,4 @@ std::optional<QString> chooseSaveFile(FileChooser& files, MessageSink& messages,
     return path;
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class MessageSink;
 
@@ -54,4 +54,4 @@ public:
                                              const QString& suggested, const QString& filters) override;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

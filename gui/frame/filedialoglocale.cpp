@@ -5,7 +5,7 @@
 #include <QFileSystemModel>
 #include <QLocale>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 namespace {
 
@@ -34,4 +34,4 @@ bool FileDialogLocale::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -7,7 +7,7 @@
 #include <QIdentityProxyModel>
 #include <QObject>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class FileDialogLocale : public QObject {
 public:
@@ -24,4 +24,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

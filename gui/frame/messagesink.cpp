@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 void DialogMessageSink::inform(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, QStringLiteral("嵌岩桩承载力计算"), text);
@@ -46,4 +46,4 @@ bool DialogMessageSink::askToReplace(QWidget* parent, const QString& text) {
     return box.clickedButton() == replace;
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 // The answers to "save before closing?".
 enum class SaveAnswer { Save, Discard, Cancel };
@@ -34,4 +34,4 @@ public:
     bool askToReplace(QWidget* parent, const QString& text) override;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -1,38 +1,33 @@
 #pragma once
-// The common frame of a module window: the input layer with the result boxes, the result-document
-// layer with the two report pages, and the optimisation layer; navigation, status line, precision
-// popup, font size, page switch, delete-last and saving. A module adds its inputs and its
-// calculation, and gives the frame the report documents its session keeps; the frame shows and
-// saves them the same way for every module.
+// The common frame of a module window: its three layers (the inputs with the result group, the
+// result documents, the optimisation page), the button row and status line under the inputs, and
+// the services its layers use. A module adds its inputs and its calculation, and gives the frame
+// the report documents its session keeps; the documents layer shows and saves them the same way
+// for every module.
 
 #include "core/moment.h"
 #include "core/outcome.h"
-#include "core/textfile.h"
 #include "core/text.h"
+#include "frame/documentexport.h"
+#include "frame/windowservices.h"
 #include "report/reportdocuments.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <optional>
 
 class QCloseEvent;
 class QColor;
 class QDialog;
-class QHBoxLayout;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QSlider;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -40,14 +35,12 @@ namespace sp::project {
 struct ModuleState;
 }
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 class AboutWindow;
-class BookNames;
-class FileChooser;
-struct ExportContext;
-class MessageSink;
-class StoragePermission;
+class CloseQuestion;
+class DocumentsLayer;
+class PrecisionPopup;
 
 class ModuleWindow : public QWidget {
     Q_OBJECT
@@ -62,17 +55,16 @@ public:
     static QSize openingSize(const QSize& design, const QSize& available);
 
     // Platform services; the desktop's by default, replaceable in tests.
-    void setMessageSink(MessageSink* sink) { m_messages = sink; }
-    void setFileChooser(FileChooser* chooser) { m_files = chooser; }
-    void setBookNames(BookNames* names) { m_bookNames = names; }
-    void setStoragePermission(StoragePermission* permission) { m_permission = permission; }
-    void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
-    void setClock(std::function<core::Moment()> clock) { m_clock = std::move(clock); }
+    void setMessageSink(MessageSink* sink) { m_services.setMessageSink(sink); }
+    void setFileChooser(FileChooser* chooser) { m_services.setFileChooser(chooser); }
+    void setBookNames(BookNames* names) { m_services.setBookNames(names); }
+    void setDocumentsFolder(const QString& folder) { m_services.setDocumentsFolder(folder); }
+    void setClock(std::function<core::Moment()> clock) { m_services.setClock(std::move(clock)); }
     // How the window's own dialogs are run; modally by default, a test fills and closes them.
     void setDialogRunner(std::function<int(QDialog&)> runner) { m_dialogRunner = std::move(runner); }
 
     // The report documents of the module's session.
-    const report::ReportDocuments& documents() const { return *m_documents; }
+    const report::ReportDocuments& documents() const;
     bool optimisationMode() const { return m_optimisationMode; }
     core::Precision precision() const;
 
@@ -110,13 +102,12 @@ protected:
     QLineEdit* resultBox(const QString& name) const;
     // A line of words across the result group below the boxes added so far.
     QLabel* addResultNote(const char* name);
-    QLabel* statusLine() const { return m_status; }
     // A small action button on the result group's top row, left of the precision button.
     QPushButton* addResultAction(const char* name, const QString& text, const QString& hint);
     // Runs one of the window's dialogs and gives the code it closed with.
     int runDialog(QDialog& dialog);
     // The documents the frame shows, deletes from and saves: those of the module's session.
-    void showDocumentsOf(report::ReportDocuments& documents) { m_documents = &documents; }
+    void showDocumentsOf(report::ReportDocuments& documents);
 
     // The status line as the session holds it; the picture strip gives way once it is shown.
     void showStatus(const core::StatusLine& line);
@@ -125,24 +116,18 @@ protected:
     // How a calculation ended: a conversion error in its message box, a stop noted on the
     // optimisation page, or a pile that entered the pages (when `intoPages`) shown in the views.
     void showCalculationEnd(core::OutcomeKind kind, const std::string& message, bool intoPages);
-    // A stopped calculation tells the optimisation page where to look.
-    void reportStopped();
     void reportConversionError(const QString& message);
-    MessageSink& messages() const;
+    MessageSink& messages() const { return m_services.messages(); }
     // What an export needs from the window: its dialogs, messages, documents and folder.
     ExportContext exportContext();
+    core::Moment now() const { return m_services.now(); }
 
-    // The optimisation page of the module replaces the layer's placeholder; its status label is
-    // the one a stopped calculation writes to.
+    // The module's optimisation page in the optimisation layer; its status label is the one a
+    // stopped calculation writes to.
     void installOptimisationPage(QWidget* page, QLabel* statusLabel);
     // "返回" of the optimisation page: the input layer again, optimisation mode off.
     void leaveOptimisation();
     void setOptimisationMode(bool on) { m_optimisationMode = on; }
-    // "存盘": the save routine of "保存", which in optimisation mode writes the page's tables.
-    void requestSave() { onSave(); }
-    // Writes the optimisation tables into `folder`; nothing when there is nothing to write.
-    virtual std::optional<core::WriteResult> writeOptimisationTables(const QString& folder, const core::Moment& moment);
-    core::Moment now() const { return m_clock(); }
 
     // A layer that covers the window when it opens (module 3's warning) until the inputs are shown.
     void addCoverLayer(QWidget* layer);
@@ -156,81 +141,37 @@ protected:
 
     // Closing over piles that were never saved asks first, and may save them or stay open.
     void closeEvent(QCloseEvent* event) override;
-    // Enter in an input field runs "计算", Ctrl+Shift+S on the documents layer saves the page on
-    // view (Ctrl+S saves the project, from the launcher's menu), Escape closes the precision popup.
+    // Enter in an input field runs "计算"; the documents layer's keys save the page on view while
+    // it is shown (Ctrl+S saves the project, from the launcher's menu).
     void keyPressEvent(QKeyEvent* event) override;
-    // A click anywhere else in the window closes the precision popup.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildInputLayer(QWidget* layer);
-    void buildTitleRow(QWidget* layer, QVBoxLayout* layout);
-    void buildResultGroup(QWidget* layer, QVBoxLayout* layout);
-    void buildPrecisionPopup(QWidget* layer);
-    void buildButtonRow(QWidget* layer, QVBoxLayout* layout);
-    void buildStatusStrip(QWidget* layer, QVBoxLayout* layout);
-    void buildDocumentLayer(QWidget* layer);
-    void buildOptimisationLayer(QWidget* layer);
+    void buildInputLayer();
+    void buildTitleRow(QVBoxLayout* layout);
+    void buildResultGroup(QVBoxLayout* layout);
+    void buildButtonRow(QWidget* footer, QVBoxLayout* layout);
+    void buildStatusStrip(QWidget* footer, QVBoxLayout* layout);
     void showLayer(QWidget* layer);
-    void refreshViews();
-    void updateSaveButton();
     void showNewPile();
+    bool isInputField(const QWidget* widget) const;
 
     void onView();
-    void onBack();
     void onOptimise();
-    void onOptimiseBack();
     void onAbout();
-    void onPrecisionToggle();
-    void onPrecisionChosen();
-    void onFontSize(int size);
-    void onPageSwitch();
-    void onSave();
-    // "另存为…": the page on view into a file the engineer chooses.
-    void onSaveAs();
-    void onDeleteLast();
-    void onExportPdf();
-    void onPrint();
-    void onExportTable();
-    // The export actions are offered while the documents hold a pile.
-    void updateExportButtons();
 
-    // Asks for the storage permission and makes the documents folder; `write` runs with the
-    // folder once both went well.
-    void requestFolder(std::function<void(const QString& folder)> write);
-    std::optional<QString> grantedFolder(const QList<bool>& granted);
-    void saveInto(const QString& folder);
-    // Writes one report page and marks it saved; a failure is warned about.
-    bool writeDocumentPage(const QString& folder, report::Page page);
-    bool isInputField(const QWidget* widget) const;
-    // Writes one page to `file` as "保存" does and marks it saved; a failure is warned about.
-    bool writePageTo(const std::filesystem::path& file, report::Page page);
-    QString folderForDocuments() const;
-    void showSavedPath(QLabel* label, const std::string& path);
-
-    report::ReportDocuments* m_documents = nullptr;
-    report::Page m_pageOnView = report::Page::Book;
-    bool m_optimisationMode = false;
-
-    std::unique_ptr<MessageSink> m_defaultMessages;
-    std::unique_ptr<StoragePermission> m_defaultPermission;
-    MessageSink* m_messages = nullptr;
-    std::unique_ptr<FileChooser> m_defaultFiles;
-    FileChooser* m_files = nullptr;
-    BookNames* m_bookNames = nullptr; // nothing: the desktop's dialog
-    StoragePermission* m_permission = nullptr;
-    QString m_documentsFolder; // empty: the platform's
-    std::function<core::Moment()> m_clock;
+    WindowServices m_services;
     std::function<int(QDialog&)> m_dialogRunner; // nothing: QDialog::exec
     QPointer<AboutWindow> m_about;
-    bool m_closeWithoutAsking = false;
+    bool m_optimisationMode = false;
 
     QStackedLayout* m_layers = nullptr;
     QWidget* m_inputPage = nullptr;       // the scrolled input layer over the buttons and status line
     QScrollArea* m_inputScroll = nullptr; // holds the input layer, which scrolls on a short screen
     QWidget* m_inputLayer = nullptr;
-    QWidget* m_documentLayer = nullptr;
+    DocumentsLayer* m_documentsLayer = nullptr;
     QWidget* m_optimisationLayer = nullptr;
+    QLabel* m_optimisationStatus = nullptr;
+    CloseQuestion* m_closeQuestion = nullptr;
 
     QVBoxLayout* m_inputArea = nullptr;
     QGroupBox* m_resultGroup = nullptr;
@@ -238,27 +179,12 @@ private:
     QHBoxLayout* m_resultActions = nullptr;
     int m_resultRows = 0;
     QPushButton* m_precisionButton = nullptr;
-    QListWidget* m_precisionPopup = nullptr;
+    PrecisionPopup* m_precision = nullptr;
     QPushButton* m_compute = nullptr;
     QPushButton* m_view = nullptr;
     QLabel* m_moduleName = nullptr;
     QLabel* m_logo = nullptr;
     QLabel* m_status = nullptr;
-
-    QPlainTextEdit* m_bookView = nullptr;
-    QPlainTextEdit* m_tableView = nullptr;
-    QPushButton* m_pageButton = nullptr;
-    QSlider* m_fontSlider = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_saveAs = nullptr;
-    QPushButton* m_deleteLast = nullptr;
-    QLabel* m_savedPath = nullptr;
-    QPushButton* m_exportPdf = nullptr;
-    QPushButton* m_print = nullptr;
-    QPushButton* m_exportTable = nullptr;
-
-    QLabel* m_optimisationStatus = nullptr;
-    QWidget* m_optimisationPlaceholder = nullptr;
 };
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 inline QString q(const std::string& text) {
     return QString::fromStdString(text);
@@ -28,4 +28,4 @@ inline QStringList qItems(const std::vector<std::string>& items) {
     return out;
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

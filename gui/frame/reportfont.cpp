@@ -4,7 +4,7 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 namespace {
 
@@ -52,4 +52,4 @@ QFont reportFont(int pixelSize) {
     return fontOf(family, pixelSize);
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 // The views' size at start, in pixels.
 inline constexpr int kReportFontSize = 14;
@@ -15,4 +15,4 @@ QFont reportFont(int pixelSize);
 // True when two CJK characters take exactly the room of four Latin ones in `font`.
 bool holdsTwoColumns(const QFont& font);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 QString tableFilters() { return QStringLiteral("Excel 工作簿 (*.xlsx);;CSV UTF-8 (*.csv)"); }
 
@@ -30,15 +30,6 @@ std::optional<TableTarget> chooseTableFile(const ExportContext& context, const Q
     return tableTarget(*chosen);
 }
 
-QString writtenText(const QString& what, const core::WriteResult& result) {
-    return QStringLiteral("%1：%2").arg(
-        what, QDir::toNativeSeparators(QFileInfo(q(result.path)).absoluteFilePath()));
-}
-
-QString writeFailureText(const core::WriteResult& result) {
-    return QStringLiteral("无法保存文件：%1\n%2").arg(q(result.path), q(result.reason));
-}
-
 // A pile table is a few rows, written at once on the window's thread.
 void exportPileTable(const ExportContext& context) {
     if (!context.documents || context.documents->pileRegister().count() == 0)
@@ -47,7 +38,7 @@ void exportPileTable(const ExportContext& context) {
         chooseTableFile(context, QStringLiteral("导出Excel"), QStringLiteral("嵌岩桩桩表.xlsx"));
     if (!target)
         return;
-    const handin::Sheet sheet = context.documents->pileSheet();
+    const sp::handin::Sheet sheet = context.documents->pileSheet();
     const core::WriteResult written = target->format == TableFormat::Csv ? sheets::writeCsv(sheet, target->path)
                                                                          : sheets::writeXlsx({&sheet}, target->path);
     if (!written.ok)
@@ -56,4 +47,4 @@ void exportPileTable(const ExportContext& context) {
         context.messages->inform(context.parent, writtenText(QStringLiteral("桩表已导出"), written));
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -5,13 +5,14 @@
 
 #include "core/safefilewriter.h"
 #include "frame/documentexport.h"
+#include "frame/savemessages.h"
 
 #include <QString>
 
 #include <filesystem>
 #include <optional>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 enum class TableFormat { Xlsx, Csv };
 
@@ -31,10 +32,4 @@ TableTarget tableTarget(const QString& chosen);
 // without a suffix takes the type chosen in the dialog (see chooseSaveFile).
 std::optional<TableTarget> chooseTableFile(const ExportContext& context, const QString& caption, const QString& fileName);
 
-// "<what>：<full path>", where an export wrote.
-QString writtenText(const QString& what, const core::WriteResult& result);
-
-// "无法保存文件：<path>\n<reason>", as every save of the program words it.
-QString writeFailureText(const core::WriteResult& result);
-
-} // namespace sp::frame
+} // namespace sp::gui::frame

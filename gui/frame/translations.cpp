@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 QLocale programLocale() {
     return QLocale(QLocale::Chinese, QLocale::China);
@@ -32,4 +32,4 @@ bool loadToolkitTranslations(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -7,7 +7,7 @@
 
 class QCoreApplication;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 // Chinese (China): the locale of the program's dates, numbers and sizes.
 QLocale programLocale();
@@ -20,4 +20,4 @@ bool useProgramLocale(QCoreApplication& app);
 // false when they are not installed there; the toolkit's English texts then stay.
 bool loadToolkitTranslations(QCoreApplication& app);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPalette>
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 namespace {
 
@@ -37,4 +37,4 @@ core::Colour textColour(const QWidget* widget) {
     return target->palette().color(roleOf(target)).rgba();
 }
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -6,9 +6,9 @@
 
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 
 void setTextColour(QWidget* widget, core::Colour colour);
 core::Colour textColour(const QWidget* widget);
 
-} // namespace sp::frame
+} // namespace sp::gui::frame

@@ -7,7 +7,9 @@
 #include <numeric>
 #include <optional>
 
-namespace sp::handin {
+namespace sp::gui::handin {
+
+using namespace sp::handin;
 
 namespace {
 
@@ -213,7 +215,7 @@ void Layouter::titleBlock(const TitleBlock& title, const std::string& programLin
 
 void Layouter::basis(const std::vector<std::string>& clauses) {
     heading("一、计算依据", kSectionHeading, mm(3), mm(1));
-    paragraph(std::string(handin::kStandardTitle) + kStandardNumber, kBody, kIndent);
+    paragraph(std::string(sp::handin::kStandardTitle) + kStandardNumber, kBody, kIndent);
     if (!clauses.empty())
         paragraph("采用条文：" + join(clauses, "、"), kBody, kIndent, mm(10));
 }
@@ -574,4 +576,4 @@ LaidOutBook layOutBook(const HandInBook& book, const Typesetter& typesetter) {
     return laidOut;
 }
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

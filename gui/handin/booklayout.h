@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace sp::handin {
+namespace sp::gui::handin {
 
 struct LaidOutBook {
     std::vector<PageContent> pages;
@@ -20,6 +20,6 @@ struct LaidOutBook {
     QString programLine; // the footer's left
 };
 
-LaidOutBook layOutBook(const HandInBook& book, const Typesetter& typesetter);
+LaidOutBook layOutBook(const sp::handin::HandInBook& book, const Typesetter& typesetter);
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

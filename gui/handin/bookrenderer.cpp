@@ -8,7 +8,9 @@
 
 #include <string_view>
 
-namespace sp::handin {
+namespace sp::gui::handin {
+
+using namespace sp::handin;
 
 namespace {
 
@@ -109,4 +111,4 @@ core::WriteResult writePdf(const HandInBook& book, const std::filesystem::path& 
     return out.result();
 }
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

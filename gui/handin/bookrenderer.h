@@ -12,7 +12,7 @@
 
 class QPagedPaintDevice;
 
-namespace sp::handin {
+namespace sp::gui::handin {
 
 enum class LandscapePages {
     Turned,  // a page of its own, turned (a PDF holds pages of both orientations)
@@ -25,10 +25,10 @@ enum class LandscapePages {
 int paintBook(const LaidOutBook& book, QPagedPaintDevice& device, LandscapePages landscape);
 
 // The book as the bytes of a PDF file; empty when it could not be drawn.
-QByteArray pdfOf(const HandInBook& book);
+QByteArray pdfOf(const sp::handin::HandInBook& book);
 
 // Writes the PDF to `path` through a temporary file beside it: on failure the old file stays as
 // it was, and the result names the path and the system's reason.
-core::WriteResult writePdf(const HandInBook& book, const std::filesystem::path& path);
+core::WriteResult writePdf(const sp::handin::HandInBook& book, const std::filesystem::path& path);
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sp::handin {
+namespace sp::gui::handin {
+
+using namespace sp::handin;
 
 namespace {
 
@@ -258,4 +260,4 @@ void layOutLineChart(const LineChart& chart, const QRectF& area, const Typesette
     ChartPainter(chart, type, page).layOut(area);
 }
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace sp::handin {
+namespace sp::gui::handin {
 
 // Round tick values over [from, to]: 1, 2 or 5 times a power of ten apart, counted from 0, about
 // `count` intervals across the range; `decimals` is what their labels need.
@@ -21,6 +21,6 @@ struct Ticks {
 Ticks roundTicks(double from, double to, int count = 6);
 
 // Draws the chart into `area` (the chart's whole box, legend included) on `page`.
-void layOutLineChart(const LineChart& chart, const QRectF& area, const Typesetter& type, PageContent& page);
+void layOutLineChart(const sp::handin::LineChart& chart, const QRectF& area, const Typesetter& type, PageContent& page);
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

@@ -1,6 +1,6 @@
 #include "pagecontent.h"
 
-namespace sp::handin {
+namespace sp::gui::handin {
 
 namespace {
 
@@ -21,4 +21,4 @@ PageFrame portraitFrame() { return frameWith(210, 297, 25, 25, 20, 20); }
 
 PageFrame landscapeFrame() { return frameWith(297, 210, 20, 25, 20, 20); }
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

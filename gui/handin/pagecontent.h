@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace sp::handin {
+namespace sp::gui::handin {
 
 // The PDF writer's resolution: a PDF page is painted without scaling; other devices scale once.
 inline constexpr double kDotsPerInch = 1200.0;
@@ -82,4 +82,4 @@ PageFrame portraitFrame();
 PageFrame landscapeFrame();
 inline PageFrame frameOf(bool landscape) { return landscape ? landscapeFrame() : portraitFrame(); }
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

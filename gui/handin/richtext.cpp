@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace sp::handin {
+namespace sp::gui::handin {
 
 namespace {
 
@@ -248,4 +248,4 @@ void Typesetter::place(const TextLine& line, const TextStyle& style, QPointF sta
             {QPointF(x + run.x, start.y() - run.rise * em), run.text, font(style, run.scale), style.colour});
 }
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace sp::handin {
+namespace sp::gui::handin {
 
 // The font every page is set in: it has the Chinese characters, Greek, ∑, ·, × and the thin space
 // of the digit groups. Qt's PDF writer embeds what the book uses of it.
@@ -121,4 +121,4 @@ private:
     mutable std::map<Key, std::unique_ptr<QFontMetricsF>> m_metrics;
 };
 
-} // namespace sp::handin
+} // namespace sp::gui::handin

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
 
 BackgroundWrite::~BackgroundWrite() {
     if (m_worker.joinable())
@@ -35,4 +35,4 @@ void BackgroundWrite::start(std::function<core::WriteResult()> write,
     });
 }
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -10,7 +10,7 @@
 
 class QObject;
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
 
 class BackgroundWrite {
 public:
@@ -31,4 +31,4 @@ private:
     bool m_running = false;
 };
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
+
+using namespace sp::optimise;
 
 namespace {
 
@@ -73,4 +75,4 @@ QStringList widestResultCells(ModuleKind module, int column) {
     return {};
 }
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -9,7 +9,7 @@
 class QAbstractItemView;
 class QHeaderView;
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
 
 // The width a cell of `view` needs to show `text` whole.
 int cellWidthFor(const QAbstractItemView& view, const QString& text);
@@ -27,7 +27,7 @@ QString widestCandidateNumber();
 
 // The widest texts of a result table's column in `module`: its header with and without the sort
 // marks and, where the column holds them, the widest candidate number or value.
-QStringList widestResultHeaders(ModuleKind module, int column);
-QStringList widestResultCells(ModuleKind module, int column);
+QStringList widestResultHeaders(sp::optimise::ModuleKind module, int column);
+QStringList widestResultCells(sp::optimise::ModuleKind module, int column);
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

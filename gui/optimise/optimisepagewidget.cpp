@@ -3,8 +3,10 @@
 #include "charts/chartwindow.h"
 #include "charts/designspace.h"
 #include "export/sheetfiles.h"
+#include "frame/documentsfolder.h"
 #include "frame/messagesink.h"
 #include "frame/qttext.h"
+#include "frame/savemessages.h"
 #include "frame/tableexport.h"
 #include "optimise/columnwidths.h"
 #include "optimise/resulttablemodel.h"
@@ -23,7 +25,9 @@
 
 #include <atomic>
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
+
+using namespace sp::optimise;
 
 using frame::q;
 using frame::qItems;
@@ -125,7 +129,7 @@ OptimisePageWidget::OptimisePageWidget(ModuleKind module, Hooks hooks, QWidget* 
     connect(m_tick, &QTimer::timeout, this, &OptimisePageWidget::onRunTick);
     connect(m_compute, &QPushButton::clicked, this, &OptimisePageWidget::onCompute);
     connect(m_filter, &QPushButton::clicked, this, &OptimisePageWidget::onFilter);
-    connect(m_save, &QPushButton::clicked, this, [this] { m_hooks.save(); });
+    connect(m_save, &QPushButton::clicked, this, &OptimisePageWidget::onSave);
     connect(m_back, &QPushButton::clicked, this, [this] { m_hooks.leave(); });
     connect(m_exportTables, &QPushButton::clicked, this, &OptimisePageWidget::onExportTables);
     connect(m_expand, &QPushButton::clicked, this, &OptimisePageWidget::onExpand);
@@ -393,7 +397,7 @@ void OptimisePageWidget::onExportTables() {
         write = [visible, path = target->path] { return sheets::writeCsv(*visible, path); };
     } else {
         write = [candidates, filtered, path = target->path] {
-            std::vector<const handin::SheetSource*> sources;
+            std::vector<const sp::handin::SheetSource*> sources;
             for (const ResultSheet* sheet : {candidates.get(), filtered.get()})
                 if (sheet->rowCount() > 0)
                     sources.push_back(sheet);
@@ -416,9 +420,9 @@ void OptimisePageWidget::onChart() {
         frame::ExportContext context;
         if (m_hooks.exportContext)
             context = m_hooks.exportContext();
-        m_chartWindow = new gui::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
+        m_chartWindow = new charts::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
         m_chartWindow->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_chartWindow, &gui::ChartWindow::rowClicked, this,
+        connect(m_chartWindow, &charts::ChartWindow::rowClicked, this,
                 [this](qulonglong row) { onChartRowClicked(static_cast<std::size_t>(row)); });
     }
     updateChart();
@@ -431,7 +435,7 @@ void OptimisePageWidget::updateChart() {
     // While a run fills the tables they are not read; the run's end refreshes the chart.
     if (!m_chartWindow || busy())
         return;
-    m_chartWindow->showDesignSpace(charts::designSpace(m_page), &m_page.visibleTable());
+    m_chartWindow->showDesignSpace(sp::charts::designSpace(m_page), &m_page.visibleTable());
 }
 
 // A click on a point recalls its row as a double click on the row does, and shows the row.
@@ -444,11 +448,18 @@ void OptimisePageWidget::onChartRowClicked(std::size_t row) {
     m_hooks.recall(row);
 }
 
-std::optional<core::WriteResult> OptimisePageWidget::save(const std::filesystem::path& folder,
-                                                          const core::Moment& moment) {
-    auto written = m_page.save(folder, moment);
+void OptimisePageWidget::onSave() {
+    const frame::ExportContext context = m_hooks.exportContext();
+    const std::optional<QString> folder =
+        frame::preparedFolder(context.documentsFolder, *context.messages, context.parent);
+    if (!folder)
+        return;
+    const std::optional<core::WriteResult> written = m_page.save(frame::pathOf(*folder), context.now);
     refresh();
-    return written;
+    if (written && !written->ok)
+        context.messages->warn(context.parent, frame::writeFailureText(*written));
+    else if (written)
+        frame::showSavedPath(m_status, written->path);
 }
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -28,11 +28,11 @@ class QTableView;
 class QTableWidget;
 class QTimer;
 
-namespace sp::gui {
+namespace sp::gui::charts {
 class ChartWindow;
 }
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
 
 class ResultTableModel;
 
@@ -43,25 +43,22 @@ public:
     struct Hooks {
         std::function<core::Precision()> precision;
         std::function<void()> runStarting;                        // optimisation mode on
-        std::function<RunContext()> runContext;                   // the input layer's settings every candidate takes
-        std::function<void(const Enumeration&)> runEnded;         // the last candidate into the input layer
+        std::function<sp::optimise::RunContext()> runContext;                   // the input layer's settings every candidate takes
+        std::function<void(const sp::optimise::Enumeration&)> runEnded;         // the last candidate into the input layer
         std::function<void(std::size_t row)> recall;              // a row of the visible table back into the input layer
         std::function<void()> leave;                              // "返回"
-        std::function<void()> save;                               // "存盘": the window's save routine
         std::function<void(const QString&)> conversionError;      // the generic error message box
-        std::function<frame::ExportContext()> exportContext;      // "导出Excel…": dialogs, messages, folder
+        std::function<frame::ExportContext()> exportContext;      // "存盘", "导出Excel…": dialogs, messages, folder, time
         std::function<void()> optionsEdited;                      // a cell of the option table took a text
     };
 
-    OptimisePageWidget(ModuleKind module, Hooks hooks, QWidget* parent = nullptr);
+    OptimisePageWidget(sp::optimise::ModuleKind module, Hooks hooks, QWidget* parent = nullptr);
     ~OptimisePageWidget() override;
 
-    OptimisePage& page() { return m_page; }
+    sp::optimise::OptimisePage& page() { return m_page; }
     // Shows the option table's cells as the page holds them (after they were typed in elsewhere).
     void showOptionCells();
     QLabel* statusLabel() const { return m_status; }
-    // Writes the visible table for "存盘"; nothing when there is nothing to write.
-    std::optional<core::WriteResult> save(const std::filesystem::path& folder, const core::Moment& moment);
     bool running() const { return m_run != nullptr; }
     // "导出Excel…" is writing its file; the tables stay as they are until it ends.
     bool exporting() const { return m_export.running(); }
@@ -81,6 +78,9 @@ private:
     void showProgress();
     void endRun();
     void onCancel();
+    // "存盘": the visible table into its file in the documents folder, and where it went on the
+    // status line.
+    void onSave();
     void onFilter();
     void onHeaderClicked(int column);
     void onDoubleClicked(int row);
@@ -92,9 +92,9 @@ private:
     void onChartRowClicked(std::size_t row);
     bool busy() const { return running() || exporting(); }
 
-    ModuleKind m_module;
+    sp::optimise::ModuleKind m_module;
     Hooks m_hooks;
-    OptimisePage m_page;
+    sp::optimise::OptimisePage m_page;
 
     QTableWidget* m_options = nullptr;
     QTableView* m_candidatesView = nullptr;
@@ -108,14 +108,14 @@ private:
     QPushButton* m_exportTables = nullptr;
     QPushButton* m_expand = nullptr;
     QPushButton* m_chart = nullptr;
-    QPointer<gui::ChartWindow> m_chartWindow;
+    QPointer<charts::ChartWindow> m_chartWindow;
     QLabel* m_hint = nullptr;
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;
 
     // A run in progress: its steps go on a worker thread; a timer on the window's thread watches.
-    std::unique_ptr<Enumeration> m_run;
+    std::unique_ptr<sp::optimise::Enumeration> m_run;
     std::thread m_worker;
     std::atomic<bool> m_workerDone{false};
     QTimer* m_tick = nullptr;
@@ -125,4 +125,4 @@ private:
     BackgroundWrite m_export{this};
 };
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -2,7 +2,9 @@
 
 #include "optimise/results/sortstate.h"
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
+
+using namespace sp::optimise;
 
 ResultTableModel::ResultTableModel(const ResultTable* table, ModuleKind module, QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_module(module) {}
@@ -43,4 +45,4 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
     return QString::fromStdString(m_table->header(section));
 }
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -9,13 +9,13 @@
 
 #include <functional>
 
-namespace sp::optimise {
+namespace sp::gui::optimise {
 
 class ResultTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // `table` is the engine's table, owned by the page and read on demand.
-    ResultTableModel(const ResultTable* table, ModuleKind module, QObject* parent = nullptr);
+    ResultTableModel(const sp::optimise::ResultTable* table, sp::optimise::ModuleKind module, QObject* parent = nullptr);
 
     // The text colour of a row, where a module marks rows (empty: the view's own).
     void setRowColour(std::function<QVariant(std::size_t row)> colour) { m_rowColour = std::move(colour); }
@@ -28,9 +28,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    const ResultTable* m_table;
-    ModuleKind m_module;
+    const sp::optimise::ResultTable* m_table;
+    sp::optimise::ModuleKind m_module;
     std::function<QVariant(std::size_t)> m_rowColour;
 };
 
-} // namespace sp::optimise
+} // namespace sp::gui::optimise

@@ -20,7 +20,7 @@
 
 #include <filesystem>
 
-namespace sp::app {
+namespace sp::gui::app {
 
 using frame::q;
 
@@ -220,8 +220,7 @@ bool ProjectController::newProject() {
 }
 
 bool ProjectController::openProject() {
-    const QString folder = documentsFolder();
-    QDir().mkpath(folder);
+    const QString folder = frame::folderForDialog(documentsFolder());
     const std::optional<QString> chosen =
         m_files->openFileName(dialogParent(), QStringLiteral("打开项目"), folder, filters());
     return chosen && openProject(*chosen);
@@ -284,8 +283,7 @@ bool ProjectController::save() {
 }
 
 bool ProjectController::saveAs() {
-    const QString folder = documentsFolder();
-    QDir().mkpath(folder);
+    const QString folder = frame::folderForDialog(documentsFolder());
     const std::optional<QString> chosen = m_files->saveFileName(
         dialogParent(), QStringLiteral("项目另存为"), QDir(folder).filePath(name() + extension()), filters());
     if (!chosen)
@@ -404,7 +402,7 @@ QWidget* ProjectController::dialogParent() const {
 }
 
 QString ProjectController::documentsFolder() const {
-    return m_documentsFolder.isEmpty() ? frame::documentsFolder() : m_documentsFolder;
+    return frame::documentsFolder(m_documentsFolder);
 }
 
 QString ProjectController::recoveryFolder() const {
@@ -513,4 +511,4 @@ bool ProjectController::offerRecovery() {
     return true;
 }
 
-} // namespace sp::app
+} // namespace sp::gui::app

@@ -26,13 +26,13 @@ class QSettings;
 class QTimer;
 class QWidget;
 
-namespace sp::frame {
+namespace sp::gui::frame {
 class FileChooser;
 class MessageSink;
 class ModuleWindow;
-} // namespace sp::frame
+} // namespace sp::gui::frame
 
-namespace sp::app {
+namespace sp::gui::app {
 
 class ProjectController : public QObject {
     Q_OBJECT
@@ -158,4 +158,4 @@ private:
     QTimer* m_recovery = nullptr;
 };
 
-} // namespace sp::app
+} // namespace sp::gui::app

@@ -9,7 +9,9 @@
 
 #include <cmath>
 
-namespace sp::solve {
+namespace sp::gui::solve {
+
+using namespace sp::solve;
 
 namespace {
 
@@ -137,4 +139,4 @@ void SolveDialog::finish(Answer answer) {
     done(answer);
 }
 
-} // namespace sp::solve
+} // namespace sp::gui::solve

@@ -18,12 +18,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace sp::solve {
+namespace sp::gui::solve {
 
 // What the engineer asked for: the target (with the least socket) and the step in mm.
 struct SolveRequest {
-    Target target;
-    long long step = kDefaultStep;
+    sp::solve::Target target;
+    long long step = sp::solve::kDefaultStep;
 };
 
 // Reads the dialog's four texts (`n` is not read when `withN` is false): the request, or the
@@ -59,4 +59,4 @@ private:
     std::optional<SolveRequest> m_request;
 };
 
-} // namespace sp::solve
+} // namespace sp::gui::solve

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace sp::app {
+namespace sp::gui::app {
 
 namespace {
 
@@ -176,4 +176,4 @@ void LauncherWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-} // namespace sp::app
+} // namespace sp::gui::app

@@ -14,7 +14,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 
-namespace sp::app {
+namespace sp::gui::app {
 
 class ProjectController;
 
@@ -49,4 +49,4 @@ private:
     QMenu* m_recent = nullptr;
 };
 
-} // namespace sp::app
+} // namespace sp::gui::app

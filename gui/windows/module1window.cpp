@@ -5,35 +5,37 @@
 
 #include <QColor>
 
-namespace sp::module1 {
+namespace sp::gui::windows {
+
+using namespace sp::module1;
 
 Module1Window::Module1Window(QWidget* parent)
     : OneLayerWindow(QStringLiteral("TPELM_FRM_DURK1"), 764, QStringLiteral("按面积相等折算直径 deq(mm)"),
                      std::make_unique<Session>(), parent) {
     setModuleName(QStringLiteral("侧阻端阻综合计算(单层基岩)"), QColor(0, 100, 0));
-    createOptimisationPage(optimise::ModuleKind::Module1);
+    createOptimisationPage(sp::optimise::ModuleKind::Module1);
 }
 
 Outcome Module1Window::computePile(bool intoPages) { return session().compute(now(), intoPages); }
 
-solve::DepthSolution Module1Window::solveDepth(const solve::Target& target, long long step) const {
-    return solve::solveDepth(session().inputs(), target, step);
+sp::solve::DepthSolution Module1Window::solveDepth(const sp::solve::Target& target, long long step) const {
+    return sp::solve::solveDepth(session().inputs(), target, step);
 }
 
-std::optional<solve::DiameterSolution> Module1Window::leastDiameter(const solve::Target& target) const {
-    return solve::leastDiameter(session().inputs(), target);
+std::optional<sp::solve::DiameterSolution> Module1Window::leastDiameter(const sp::solve::Target& target) const {
+    return sp::solve::leastDiameter(session().inputs(), target);
 }
 
-Outcome Module1Window::applyDepth(const solve::DepthSolution& solution, bool intoPages) {
-    return solve::applyDepth(session(), solution, now(), intoPages);
+Outcome Module1Window::applyDepth(const sp::solve::DepthSolution& solution, bool intoPages) {
+    return sp::solve::applyDepth(session(), solution, now(), intoPages);
 }
 
-Outcome Module1Window::applyDiameter(const solve::DiameterSolution& solution, bool intoPages) {
-    return solve::applyDiameter(session(), solution, now(), intoPages);
+Outcome Module1Window::applyDiameter(const sp::solve::DiameterSolution& solution, bool intoPages) {
+    return sp::solve::applyDiameter(session(), solution, now(), intoPages);
 }
 
-charts::CapacityCurve Module1Window::capacityCurve(const charts::CurveRequest& request) const {
-    return charts::capacityCurve(session().inputs(), request);
+sp::charts::CapacityCurve Module1Window::capacityCurve(const sp::charts::CurveRequest& request) const {
+    return sp::charts::capacityCurve(session().inputs(), request);
 }
 
 project::ModuleState Module1Window::captureState() const {
@@ -47,4 +49,4 @@ void Module1Window::restoreState(const project::ModuleState& state) {
     showRestored(state);
 }
 
-} // namespace sp::module1
+} // namespace sp::gui::windows

@@ -3,7 +3,7 @@
 
 #include "windows/onelayerwindow.h"
 
-namespace sp::module1 {
+namespace sp::gui::windows {
 
 // The module 1 window, with its optimisation page.
 class Module1Window : public OneLayerWindow {
@@ -15,12 +15,12 @@ public:
     void restoreState(const project::ModuleState& state) override;
 
 protected:
-    Outcome computePile(bool intoPages) override;
-    solve::DepthSolution solveDepth(const solve::Target& target, long long step) const override;
-    std::optional<solve::DiameterSolution> leastDiameter(const solve::Target& target) const override;
-    Outcome applyDepth(const solve::DepthSolution& solution, bool intoPages) override;
-    Outcome applyDiameter(const solve::DiameterSolution& solution, bool intoPages) override;
-    charts::CapacityCurve capacityCurve(const charts::CurveRequest& request) const override;
+    module1::Outcome computePile(bool intoPages) override;
+    sp::solve::DepthSolution solveDepth(const sp::solve::Target& target, long long step) const override;
+    std::optional<sp::solve::DiameterSolution> leastDiameter(const sp::solve::Target& target) const override;
+    module1::Outcome applyDepth(const sp::solve::DepthSolution& solution, bool intoPages) override;
+    module1::Outcome applyDiameter(const sp::solve::DiameterSolution& solution, bool intoPages) override;
+    sp::charts::CapacityCurve capacityCurve(const sp::charts::CurveRequest& request) const override;
 };
 
-} // namespace sp::module1
+} // namespace sp::gui::windows

@@ -23,12 +23,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace sp::module2 {
+namespace sp::gui::windows {
+
+using namespace sp::module2;
 
 using frame::q;
-using windows::addFieldRow;
-using windows::fieldBox;
-using windows::showIndex;
 
 using namespace sp::core;
 
@@ -50,7 +49,7 @@ void showChecked(QCheckBox* box, bool checked) {
 
 } // namespace
 
-Module2Window::Module2Window(QWidget* parent) : ModuleWindow(QStringLiteral("TPELM_FRM_DURK2"), 800, parent) {
+Module2Window::Module2Window(QWidget* parent) : OptimisingWindow(QStringLiteral("TPELM_FRM_DURK2"), 800, parent) {
     setModuleName(QStringLiteral("侧阻端阻分解计算(多层基岩)"), QColor(0, 0, 255));
     showDocumentsOf(m_session.documents());
     buildPileGroup();
@@ -65,48 +64,22 @@ Module2Window::Module2Window(QWidget* parent) : ModuleWindow(QStringLiteral("TPE
     connect(addResultAction("cbt_Chart", QStringLiteral("图表"), QStringLiteral("各层侧阻与端阻")),
             &QPushButton::clicked, this, &Module2Window::onChart);
     renderGrid();
-    createOptimisationPage();
+    createOptimisationPage(sp::optimise::ModuleKind::Module2);
 }
 
 Module2Window::~Module2Window() = default;
 
-void Module2Window::createOptimisationPage() {
-    optimise::OptimisePageWidget::Hooks hooks;
-    hooks.precision = [this] { return precision(); };
-    hooks.runStarting = [this] { setOptimisationMode(true); };
-    hooks.runContext = [this] {
-        optimise::RunContext context;
-        context.groundwater = m_groundwater->isChecked();
-        context.softRock = m_softRock->isChecked();
-        return context;
-    };
-    hooks.runEnded = [this](const optimise::Enumeration& run) {
-        showRunEnd(run.inputLayer());
-        emit contentChanged();
-    };
-    hooks.recall = [this](std::size_t row) {
-        if (const auto r = m_page->page().recall(row))
-            recallCandidate(*r);
-        emit contentChanged();
-    };
-    hooks.optionsEdited = [this] { emit contentChanged(); };
-    hooks.leave = [this] { leaveOptimisation(); };
-    hooks.save = [this] { requestSave(); };
-    hooks.conversionError = [this](const QString& message) { reportConversionError(message); };
-    hooks.exportContext = [this] { return exportContext(); };
-    m_page = new optimise::OptimisePageWidget(optimise::ModuleKind::Module2, std::move(hooks), this);
-    installOptimisationPage(m_page, m_page->statusLabel());
+sp::optimise::RunContext Module2Window::runContext() const {
+    sp::optimise::RunContext context;
+    context.groundwater = m_groundwater->isChecked();
+    context.softRock = m_softRock->isChecked();
+    return context;
 }
 
-std::optional<core::WriteResult> Module2Window::writeOptimisationTables(const QString& folder,
-                                                                         const core::Moment& moment) {
-    return m_page->save(frame::pathOf(folder), moment);
-}
-
-void Module2Window::showRunEnd(const optimise::InputLayerState& state) {
+void Module2Window::showRunEnd(const sp::optimise::InputLayerState& state) {
     if (!state.written)
         return;
-    const optimise::RockGridFields& layer = state.rockGrid();
+    const sp::optimise::RockGridFields& layer = state.rockGrid();
     LayerWrite write;
     write.fields = layer.fields;
     write.layerCount = layerCountOf(layer.layerCountPosition);
@@ -125,10 +98,10 @@ void Module2Window::showRunEnd(const optimise::InputLayerState& state) {
     render();
 }
 
-void Module2Window::recallCandidate(const optimise::Recall& r) {
+void Module2Window::recallCandidate(const sp::optimise::Recall& r) {
     if (!r.grid)
         return;
-    const optimise::Recall::RockGrid& grid = *r.grid;
+    const sp::optimise::Recall::RockGrid& grid = *r.grid;
     if (r.sectionPosition)
         m_sectionFields->sectionBox()->setCurrentIndex(*r.sectionPosition);
     if (r.first)
@@ -295,11 +268,11 @@ void Module2Window::onSolve() {
     if (answer == QDialog::Rejected || !request)
         return;
     m_session.choosePrecision(precision());
-    const solve::DepthSolution solution = solve::solveDepth(m_session.inputs(), request->target, request->step);
-    if (solution.kind != solve::SolveKind::Found)
+    const sp::solve::DepthSolution solution = sp::solve::solveDepth(m_session.inputs(), request->target, request->step);
+    if (solution.kind != sp::solve::SolveKind::Found)
         return messages().warn(this, q(solution.message));
     const bool intoPages = !optimisationMode();
-    const Outcome outcome = solve::applyDepth(m_session, solution, now(), intoPages);
+    const Outcome outcome = sp::solve::applyDepth(m_session, solution, now(), intoPages);
     keepBars(outcome);
     render();
     showCalculationEnd(outcome.kind, outcome.message, intoPages);
@@ -307,7 +280,7 @@ void Module2Window::onSolve() {
 }
 
 void Module2Window::keepBars(const Outcome& outcome) {
-    m_lastBars = charts::resistanceBars(outcome);
+    m_lastBars = sp::charts::resistanceBars(outcome);
     if (m_chart)
         m_chart->showResistance(m_lastBars);
 }
@@ -315,7 +288,7 @@ void Module2Window::keepBars(const Outcome& outcome) {
 void Module2Window::onChart() {
     if (!m_chart) {
         const frame::ExportContext context = exportContext();
-        m_chart = new gui::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
+        m_chart = new charts::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
         m_chart->setAttribute(Qt::WA_DeleteOnClose);
         m_chart->showResistance(m_lastBars);
     }
@@ -326,18 +299,13 @@ void Module2Window::onChart() {
 
 project::ModuleState Module2Window::captureState() const {
     project::ModuleState state = project::capture(m_session);
-    state.window.precision = precision();
-    state.optionRows = project::optionRows(m_page->page().optionTable());
+    completeCapture(state);
     return state;
 }
 
 void Module2Window::restoreState(const project::ModuleState& state) {
     project::restore(m_session, state);
-    project::restoreOptions(m_page->page(), state.optionRows);
-    m_page->showOptionCells();
-    setPrecision(state.window.precision.value_or(kDefaultPrecision));
-    render();
-    showRestoredDocuments();
+    showRestored(state);
 }
 
-} // namespace sp::module2
+} // namespace sp::gui::windows

@@ -4,11 +4,10 @@
 // change of a control on to it and shows what the session then holds, the grid's cells included.
 
 #include "charts/resistancebars.h"
-#include "frame/modulewindow.h"
 #include "module2/module2calc.h"
 #include "module2/module2form.h"
 #include "module2/module2session.h"
-#include "optimise/optimisepagewidget.h"
+#include "windows/optimisingwindow.h"
 
 #include <QPointer>
 
@@ -21,27 +20,27 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-namespace sp::windows {
+namespace sp::gui::windows {
 class SectionFields;
 }
 
-namespace sp::gui {
+namespace sp::gui::charts {
 class ChartWindow;
 }
 
-namespace sp::module2 {
+namespace sp::gui::windows {
 
 class RockLayerView;
 
-class Module2Window : public frame::ModuleWindow {
+class Module2Window : public windows::OptimisingWindow {
     Q_OBJECT
 public:
     explicit Module2Window(QWidget* parent = nullptr);
     ~Module2Window() override;
 
-    const RockLayerGrid& grid() const { return m_session.grid(); }
+    const module2::RockLayerGrid& grid() const { return m_session.grid(); }
     // The inputs as the session holds them.
-    const Inputs& inputs() const { return m_session.inputs(); }
+    const module2::Inputs& inputs() const { return m_session.inputs(); }
     const char* verdict() const { return m_session.verdict(); }
 
     project::ModuleState captureState() const override;
@@ -49,13 +48,12 @@ public:
 
 protected:
     void calculate() override;
-    std::optional<core::WriteResult> writeOptimisationTables(const QString& folder,
-                                                             const core::Moment& moment) override;
+    // A run's candidates take the groundwater and soft-rock settings of the inputs.
+    sp::optimise::RunContext runContext() const override;
+    void showRunEnd(const sp::optimise::InputLayerState& state) override;
+    void recallCandidate(const sp::optimise::Recall& recall) override;
 
 private:
-    void createOptimisationPage();
-    void showRunEnd(const optimise::InputLayerState& state);
-    void recallCandidate(const optimise::Recall& recall);
     void buildPileGroup();
     void buildRockGroup();
     void buildRockSettings(QWidget* group, QVBoxLayout* layout);
@@ -63,7 +61,7 @@ private:
     // Passes a change to the session and shows its effects.
     template <class Change> void change(Change&& apply);
     // Shows what the session holds: fields, settings, grid, colours, status line, boxes, buttons.
-    void render();
+    void render() override;
     void renderSettings();
     void renderGrid();
     // "反算": the dialog, then the least length of the bottom layer in its cell and calculated, or
@@ -73,9 +71,9 @@ private:
     // the one window, which follows each calculation while it is open.
     void onChart();
     // The last calculation's bars, in the open chart window too.
-    void keepBars(const Outcome& outcome);
+    void keepBars(const module2::Outcome& outcome);
 
-    Session m_session;
+    module2::Session m_session;
     std::unique_ptr<windows::SectionFields> m_sectionFields;
     QComboBox* m_layerCount = nullptr;
     QComboBox* m_strengthBasis = nullptr;
@@ -87,9 +85,8 @@ private:
     QCheckBox* m_softRock = nullptr;
     QPushButton* m_expand = nullptr;
     RockLayerView* m_view = nullptr;
-    optimise::OptimisePageWidget* m_page = nullptr;
-    charts::ResistanceBars m_lastBars; // of the last calculation; nothing to draw before one
-    QPointer<gui::ChartWindow> m_chart; // while it is open
+    sp::charts::ResistanceBars m_lastBars; // of the last calculation; nothing to draw before one
+    QPointer<charts::ChartWindow> m_chart; // while it is open
 };
 
-} // namespace sp::module2
+} // namespace sp::gui::windows

@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace sp::module3 {
+namespace sp::gui::windows {
+
+using namespace sp::module3;
 
 using frame::q;
 using frame::qItems;
@@ -68,20 +70,20 @@ Module3Window::Module3Window(QWidget* parent)
     addRow(pileGrid(), pileGrid()->rowCount(), kLabelMethod, QString::fromUtf8(kMethodLabel), m_method);
     connect(m_method, &QComboBox::currentIndexChanged, this, &Module3Window::onMethodChanged);
 
-    createOptimisationPage(optimise::ModuleKind::Module3);
+    createOptimisationPage(sp::optimise::ModuleKind::Module3);
     addCoverLayer(buildAlertLayer());
 }
 
-optimise::RunContext Module3Window::runContext() const {
-    optimise::RunContext context;
+sp::optimise::RunContext Module3Window::runContext() const {
+    sp::optimise::RunContext context;
     context.method = method();
     return context;
 }
 
-void Module3Window::showRunEnd(const optimise::InputLayerState& state) {
+void Module3Window::showRunEnd(const sp::optimise::InputLayerState& state) {
     if (!state.written)
         return;
-    const optimise::OneLayerFields& layer = state.oneLayer();
+    const sp::optimise::OneLayerFields& layer = state.oneLayer();
     if (layer.method)
         session().writeMethod(*layer.method);
     OneLayerWindow::showRunEnd(state);
@@ -89,7 +91,7 @@ void Module3Window::showRunEnd(const optimise::InputLayerState& state) {
     render();
 }
 
-void Module3Window::recallCandidate(const optimise::Recall& recall) {
+void Module3Window::recallCandidate(const sp::optimise::Recall& recall) {
     m_recalledMethod = recall.methodPosition;
     OneLayerWindow::recallCandidate(recall);
     m_recalledMethod.reset();
@@ -178,24 +180,24 @@ void Module3Window::calculate() {
 // The module 3 session's own calculation, which keeps the equivalent-diameter method with the pile.
 module1::Outcome Module3Window::computePile(bool intoPages) { return session().compute(now(), intoPages); }
 
-solve::DepthSolution Module3Window::solveDepth(const solve::Target& target, long long step) const {
-    return solve::solveDepth(session().inputs(), target, step);
+sp::solve::DepthSolution Module3Window::solveDepth(const sp::solve::Target& target, long long step) const {
+    return sp::solve::solveDepth(session().inputs(), target, step);
 }
 
-std::optional<solve::DiameterSolution> Module3Window::leastDiameter(const solve::Target& target) const {
-    return solve::leastDiameter(session().inputs(), target);
+std::optional<sp::solve::DiameterSolution> Module3Window::leastDiameter(const sp::solve::Target& target) const {
+    return sp::solve::leastDiameter(session().inputs(), target);
 }
 
-module1::Outcome Module3Window::applyDepth(const solve::DepthSolution& solution, bool intoPages) {
-    return solve::applyDepth(session(), solution, now(), intoPages);
+module1::Outcome Module3Window::applyDepth(const sp::solve::DepthSolution& solution, bool intoPages) {
+    return sp::solve::applyDepth(session(), solution, now(), intoPages);
 }
 
-charts::CapacityCurve Module3Window::capacityCurve(const charts::CurveRequest& request) const {
-    return charts::capacityCurve(session().inputs(), request);
+sp::charts::CapacityCurve Module3Window::capacityCurve(const sp::charts::CurveRequest& request) const {
+    return sp::charts::capacityCurve(session().inputs(), request);
 }
 
-module1::Outcome Module3Window::applyDiameter(const solve::DiameterSolution& solution, bool intoPages) {
-    return solve::applyDiameter(session(), solution, now(), intoPages);
+module1::Outcome Module3Window::applyDiameter(const sp::solve::DiameterSolution& solution, bool intoPages) {
+    return sp::solve::applyDiameter(session(), solution, now(), intoPages);
 }
 
 project::ModuleState Module3Window::captureState() const {
@@ -209,4 +211,4 @@ void Module3Window::restoreState(const project::ModuleState& state) {
     showRestored(state);
 }
 
-} // namespace sp::module3
+} // namespace sp::gui::windows

@@ -11,15 +11,15 @@
 class QComboBox;
 class QLabel;
 
-namespace sp::module3 {
+namespace sp::gui::windows {
 
-class Module3Window : public module1::OneLayerWindow {
+class Module3Window : public windows::OneLayerWindow {
     Q_OBJECT
 public:
     explicit Module3Window(QWidget* parent = nullptr);
 
-    ComplianceVerdict verdict() const { return session().verdict(); }
-    DeqMethod method() const { return session().inputs().method; }
+    module3::ComplianceVerdict verdict() const { return session().verdict(); }
+    module3::DeqMethod method() const { return session().inputs().method; }
 
     project::ModuleState captureState() const override;
     void restoreState(const project::ModuleState& state) override;
@@ -27,19 +27,19 @@ public:
 protected:
     void calculate() override;
     module1::Outcome computePile(bool intoPages) override;
-    solve::DepthSolution solveDepth(const solve::Target& target, long long step) const override;
-    std::optional<solve::DiameterSolution> leastDiameter(const solve::Target& target) const override;
-    module1::Outcome applyDepth(const solve::DepthSolution& solution, bool intoPages) override;
-    module1::Outcome applyDiameter(const solve::DiameterSolution& solution, bool intoPages) override;
-    charts::CapacityCurve capacityCurve(const charts::CurveRequest& request) const override;
+    sp::solve::DepthSolution solveDepth(const sp::solve::Target& target, long long step) const override;
+    std::optional<sp::solve::DiameterSolution> leastDiameter(const sp::solve::Target& target) const override;
+    module1::Outcome applyDepth(const sp::solve::DepthSolution& solution, bool intoPages) override;
+    module1::Outcome applyDiameter(const sp::solve::DiameterSolution& solution, bool intoPages) override;
+    sp::charts::CapacityCurve capacityCurve(const sp::charts::CurveRequest& request) const override;
     void render() override;
-    optimise::RunContext runContext() const override;
-    void showRunEnd(const optimise::InputLayerState& state) override;
-    void recallCandidate(const optimise::Recall& recall) override;
+    sp::optimise::RunContext runContext() const override;
+    void showRunEnd(const sp::optimise::InputLayerState& state) override;
+    void recallCandidate(const sp::optimise::Recall& recall) override;
     void beforeIntegrityRecalled() override;
 
 private:
-    Session& session() const { return static_cast<Session&>(OneLayerWindow::session()); }
+    module3::Session& session() const { return static_cast<module3::Session&>(OneLayerWindow::session()); }
     QWidget* buildAlertLayer();
     void onMethodChanged(int position);
     void showVerdictNote();
@@ -49,4 +49,4 @@ private:
     std::optional<int> m_recalledMethod;
 };
 
-} // namespace sp::module3
+} // namespace sp::gui::windows

@@ -5,7 +5,6 @@
 #include "frame/messagesink.h"
 #include "frame/qttext.h"
 #include "frame/widgetcolours.h"
-#include "optimise/optimisepagewidget.h"
 #include "project/project.h"
 #include "solve/solvedialog.h"
 #include "windows/sectionfields.h"
@@ -21,13 +20,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace sp::module1 {
+namespace sp::gui::windows {
+
+using namespace sp::module1;
 
 using frame::q;
-using windows::fieldBox;
-using windows::refill;
-using windows::showText;
-using windows::showIndex;
 
 using namespace sp::core;
 
@@ -50,7 +47,7 @@ QGridLayout* groupGrid(QGroupBox* group) {
 
 OneLayerWindow::OneLayerWindow(const QString& windowClass, int height, const QString& deqLabel,
                                std::unique_ptr<Session> session, QWidget* parent)
-    : ModuleWindow(windowClass, height, parent), m_session(std::move(session)) {
+    : OptimisingWindow(windowClass, height, parent), m_session(std::move(session)) {
     showDocumentsOf(m_session->documents());
     buildInputs();
     addResultBox(kBoxDeq, deqLabel);
@@ -171,12 +168,12 @@ void OneLayerWindow::onSolve() {
         const auto solution = leastDiameter(request->target);
         if (!solution)
             return;
-        if (solution->kind != solve::SolveKind::Found)
+        if (solution->kind != sp::solve::SolveKind::Found)
             return messages().warn(this, q(solution->message));
         return showSolved(applyDiameter(*solution, intoPages), intoPages);
     }
-    const solve::DepthSolution solution = solveDepth(request->target, request->step);
-    if (solution.kind != solve::SolveKind::Found)
+    const sp::solve::DepthSolution solution = solveDepth(request->target, request->step);
+    if (solution.kind != sp::solve::SolveKind::Found)
         return messages().warn(this, q(solution.message));
     showSolved(applyDepth(solution, intoPages), intoPages);
 }
@@ -188,13 +185,13 @@ void OneLayerWindow::showSolved(const Outcome& outcome, bool intoPages) {
 }
 
 void OneLayerWindow::onChart() {
-    charts::CurveRequest request;
+    sp::charts::CurveRequest request;
     if (m_lastTarget) {
         request.raRequired = m_lastTarget->ra;
         request.axialForce = m_lastTarget->n;
     }
     const frame::ExportContext context = exportContext();
-    auto* window = new gui::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
+    auto* window = new charts::ChartWindow({context.files, context.messages, context.documentsFolder}, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->showCapacity(capacityCurve(request));
     window->show();
@@ -228,7 +225,7 @@ void OneLayerWindow::renderFields() {
     showIndex(m_process, in.process);
 }
 
-void OneLayerWindow::showRunEnd(const optimise::InputLayerState& state) {
+void OneLayerWindow::showRunEnd(const sp::optimise::InputLayerState& state) {
     if (!state.written)
         return;
     session().writeLayer({state.oneLayer().fields, state.boxes, state.status, state.colours});
@@ -236,7 +233,7 @@ void OneLayerWindow::showRunEnd(const optimise::InputLayerState& state) {
     render();
 }
 
-void OneLayerWindow::recallCandidate(const optimise::Recall& r) {
+void OneLayerWindow::recallCandidate(const sp::optimise::Recall& r) {
     editInputs(Edit{r.sectionPosition, r.first, r.second, r.depth, r.frk, r.integrity, r.gradePosition,
                     r.processPosition});
     leaveOptimisation();
@@ -261,47 +258,4 @@ void OneLayerWindow::editInputs(const Edit& edit) {
     m_integrity->setEditText(q(edit.integrity));
 }
 
-void OneLayerWindow::createOptimisationPage(optimise::ModuleKind module) {
-    optimise::OptimisePageWidget::Hooks hooks;
-    hooks.precision = [this] { return precision(); };
-    hooks.runStarting = [this] { setOptimisationMode(true); };
-    hooks.runContext = [this] { return runContext(); };
-    hooks.runEnded = [this](const optimise::Enumeration& run) {
-        showRunEnd(run.inputLayer());
-        emit contentChanged();
-    };
-    hooks.recall = [this](std::size_t row) {
-        if (const auto r = m_page->page().recall(row))
-            recallCandidate(*r);
-        emit contentChanged();
-    };
-    hooks.optionsEdited = [this] { emit contentChanged(); };
-    hooks.leave = [this] { leaveOptimisation(); };
-    hooks.save = [this] { requestSave(); };
-    hooks.conversionError = [this](const QString& message) { reportConversionError(message); };
-    hooks.exportContext = [this] { return exportContext(); };
-    m_page = new optimise::OptimisePageWidget(module, std::move(hooks), this);
-    installOptimisationPage(m_page, m_page->statusLabel());
-}
-
-std::optional<core::WriteResult> OneLayerWindow::writeOptimisationTables(const QString& folder,
-                                                                        const core::Moment& moment) {
-    if (!m_page)
-        return std::nullopt;
-    return m_page->save(frame::pathOf(folder), moment);
-}
-
-void OneLayerWindow::completeCapture(project::ModuleState& state) const {
-    state.window.precision = precision();
-    state.optionRows = project::optionRows(m_page->page().optionTable());
-}
-
-void OneLayerWindow::showRestored(const project::ModuleState& state) {
-    project::restoreOptions(m_page->page(), state.optionRows);
-    m_page->showOptionCells();
-    setPrecision(state.window.precision.value_or(kDefaultPrecision));
-    render();
-    showRestoredDocuments();
-}
-
-} // namespace sp::module1
+} // namespace sp::gui::windows

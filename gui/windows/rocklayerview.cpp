@@ -13,7 +13,9 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
-namespace sp::module2 {
+namespace sp::gui::windows {
+
+using namespace sp::module2;
 
 namespace {
 
@@ -137,4 +139,4 @@ void RockLayerView::show(const RockLayerGrid& grid) {
     m_filling = false;
 }
 
-} // namespace sp::module2
+} // namespace sp::gui::windows

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace sp::module2 {
+namespace sp::gui::windows {
 
 class RockLayerView : public QTableWidget {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     explicit RockLayerView(QWidget* parent = nullptr);
 
     // Shows the first `grid.layerCount()` rows of the grid.
-    void show(const RockLayerGrid& grid);
+    void show(const module2::RockLayerGrid& grid);
     // Called when the engineer finished editing a cell (layer from 1).
     void onEdited(std::function<void(int layer, int column, const QString& text)> handler);
 
@@ -26,4 +26,4 @@ private:
     bool m_filling = false;
 };
 
-} // namespace sp::module2
+} // namespace sp::gui::windows

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-namespace sp::windows {
+namespace sp::gui::windows {
 
 using frame::q;
 using frame::qItems;
@@ -116,4 +116,4 @@ bool SectionFields::show(core::SectionType type, const std::string& first, const
     return kindShown;
 }
 
-} // namespace sp::windows
+} // namespace sp::gui::windows

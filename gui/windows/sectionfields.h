@@ -16,7 +16,7 @@ class QGridLayout;
 class QLabel;
 class QWidget;
 
-namespace sp::windows {
+namespace sp::gui::windows {
 
 class SectionFields {
 public:
@@ -65,4 +65,4 @@ void showText(QComboBox* box, const std::string& text);
 // Shows a list position without running the list's change handler.
 void showIndex(QComboBox* box, int position);
 
-} // namespace sp::windows
+} // namespace sp::gui::windows

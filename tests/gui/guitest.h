@@ -1,12 +1,11 @@
 #pragma once
 // What the window tests share: an offscreen platform, a message sink that records instead of
-// opening a modal dialog, a permission service that refuses, fixtures that drive a module window,
-// and a reader for the pages a window saves.
+// opening a modal dialog, fixtures that drive a module window, a documents folder that cannot be
+// made, and a reader for the pages a window saves.
 
 #include "frame/filechooser.h"
 #include "frame/messagesink.h"
 #include "frame/modulewindow.h"
-#include "frame/storagepermission.h"
 
 #include "core/moment.h"
 
@@ -25,12 +24,12 @@
 
 namespace sp::test {
 
-class RecordingMessages : public frame::MessageSink {
+class RecordingMessages : public gui::frame::MessageSink {
 public:
     void inform(QWidget*, const QString& text) override { messages << text; }
     void warn(QWidget*, const QString& text) override { messages << text; }
     // Records the question's title and text, and gives the answer the test chose.
-    frame::SaveAnswer askToSave(QWidget*, const QString& title, const QString& text) override {
+    gui::frame::SaveAnswer askToSave(QWidget*, const QString& title, const QString& text) override {
         questions << title + QLatin1Char('|') + text;
         return answer;
     }
@@ -46,14 +45,14 @@ public:
     }
     QStringList messages;
     QStringList questions;
-    frame::SaveAnswer answer = frame::SaveAnswer::Discard;
+    gui::frame::SaveAnswer answer = gui::frame::SaveAnswer::Discard;
     bool recover = false;
     bool replace = true;
 };
 
 // File dialogs answered with the paths the test chose; each question is recorded as
 // "caption|where the dialog opened".
-class FakeFiles : public frame::FileChooser {
+class FakeFiles : public gui::frame::FileChooser {
 public:
     std::optional<QString> saveFileName(QWidget*, const QString& caption, const QString& suggested,
                                         const QString& filters) override {
@@ -68,13 +67,13 @@ public:
         return openAnswer;
     }
     // A save question answered with saveAnswer under `saveFilter` (empty: the dialog does not tell).
-    std::optional<frame::SaveChoice> saveFileChoice(QWidget* parent, const QString& caption,
+    std::optional<gui::frame::SaveChoice> saveFileChoice(QWidget* parent, const QString& caption,
                                                     const QString& suggested,
                                                     const QString& filters) override {
         const std::optional<QString> path = saveFileName(parent, caption, suggested, filters);
         if (!path)
             return std::nullopt;
-        return frame::SaveChoice{*path, saveFilter};
+        return gui::frame::SaveChoice{*path, saveFilter};
     }
     std::optional<QString> saveAnswer;
     QString saveFilter;
@@ -83,13 +82,6 @@ public:
     QString lastFilters;
 };
 
-class RefusingPermission : public frame::StoragePermission {
-public:
-    void requestStorageWrite(const Rationale& rationale, const Result& result) override {
-        rationale({frame::kStorageWritePermission});
-        result({false});
-    }
-};
 
 inline const core::Moment kFixedMoment{2026, 12, 10, 9, 30, 0};
 
@@ -113,14 +105,28 @@ struct WindowDriver {
 
 // What every window fixture offers besides: a temporary documents folder and recorded messages.
 struct FixtureBase : WindowDriver {
-    QString savedPath(const char* file) { return folder.path() + QStringLiteral("/Documents/") + QString::fromUtf8(file); }
+    QString documents() const { return folder.path() + QStringLiteral("/Documents"); }
+    QString savedPath(const char* file) { return documents() + QLatin1Char('/') + QString::fromUtf8(file); }
+    // A file where the documents folder should be, so that no save can make the folder; gone
+    // again with `blocked` false.
+    void blockDocumentsFolder(bool blocked = true) {
+        QFile file(documents());
+        if (blocked)
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        else
+            QVERIFY(file.remove());
+    }
+    // The warning of a save that found no documents folder and could not make one.
+    QString unmadeFolderWarning() const {
+        return QStringLiteral("无法保存文件：%1\n无法创建文件夹").arg(documents());
+    }
 
     // Recorded messages, a fixed clock and the temporary documents folder; then on screen.
-    void prepare(frame::ModuleWindow& window) {
+    void prepare(gui::frame::ModuleWindow& window) {
         root = &window;
         window.setMessageSink(&messages);
         window.setClock([] { return kFixedMoment; });
-        window.setDocumentsFolder(folder.path() + QStringLiteral("/Documents"));
+        window.setDocumentsFolder(documents());
         window.show();
     }
 
@@ -136,11 +142,11 @@ template <class Window> struct WindowFixture : FixtureBase {
 
 // A module window chosen at run time, for behaviours every module's frame shares.
 struct AnyWindowFixture : FixtureBase {
-    explicit AnyWindowFixture(std::unique_ptr<frame::ModuleWindow> made) : owned(std::move(made)), window(*owned) {
+    explicit AnyWindowFixture(std::unique_ptr<gui::frame::ModuleWindow> made) : owned(std::move(made)), window(*owned) {
         prepare(window);
     }
-    std::unique_ptr<frame::ModuleWindow> owned;
-    frame::ModuleWindow& window;
+    std::unique_ptr<gui::frame::ModuleWindow> owned;
+    gui::frame::ModuleWindow& window;
 };
 
 // A saved page read back: its GBK bytes decoded, split at the CR LF that ends every line. A line

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
             for (int c : {module2::kColKv, module2::kColC1, module2::kColC2, module2::kColQpk, module2::kColQsrk})
                 in.grid.setCell(i, c, "");
         }
-        auto v = std::make_unique<gui::ResistanceChartView>();
+        auto v = std::make_unique<gui::charts::ResistanceChartView>();
         v->setBars(charts::resistanceBars(module2::calculate(in)));
         view = std::move(v);
     } else if (which == QLatin1String("paint") && argc > 2) {
@@ -51,13 +51,13 @@ int main(int argc, char** argv) {
         page.fill(Qt::white);
         QPainter painter(&page);
         painter.drawRect(QRect(100, 200, 1040, 640).adjusted(-1, -1, 0, 0));
-        gui::paintCapacityChart(painter, QRectF(100, 200, 1040, 640), charts::capacityCurve(in));
+        gui::charts::paintCapacityChart(painter, QRectF(100, 200, 1040, 640), charts::capacityCurve(in));
         painter.end();
         return page.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     } else if (which == QLatin1String("space3")) {
         page = optimise::OptimisePage(optimise::ModuleKind::Module3);
         page.run(core::kDefaultPrecision);
-        auto v = std::make_unique<gui::DesignSpaceChartView>();
+        auto v = std::make_unique<gui::charts::DesignSpaceChartView>();
         v->resize(1300, 700);
         v->setSpace(charts::designSpace(page), &page.visibleTable());
         view = std::move(v);
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                               {kRowFilterRa, {"12000", "16000"}},
                               {kRowFilterRc, {"", ""}}});
         page.run(core::kDefaultPrecision);
-        auto v = std::make_unique<gui::DesignSpaceChartView>();
+        auto v = std::make_unique<gui::charts::DesignSpaceChartView>();
         v->resize(1300, 700);
         v->setSpace(charts::designSpace(page), &page.visibleTable());
         view = std::move(v);
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         charts::CurveRequest request;
         request.raRequired = 4000.0;
         request.axialForce = 9000.0;
-        auto v = std::make_unique<gui::CapacityChartView>();
+        auto v = std::make_unique<gui::charts::CapacityChartView>();
         v->setCurve(charts::capacityCurve(in, request));
         view = std::move(v);
     }
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     view->move(0, 0);
     view->show();
     // "hover": the pointer goes to the cheapest candidate, to see its tooltip.
-    if (auto* space = qobject_cast<gui::DesignSpaceChartView*>(view.get());
+    if (auto* space = qobject_cast<gui::charts::DesignSpaceChartView*>(view.get());
         space && argc > 2 && space->space().cheapest)
         QTimer::singleShot(1000, space, [space] {
             const QPointF at = space->positionOfRow(*space->space().cheapest);

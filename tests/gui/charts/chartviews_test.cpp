@@ -153,10 +153,10 @@ void ChartViewsTest::capacityLinesHoldTheCurveBrokenAtGaps() {
     QVERIFY(curve.ok);
     QVERIFY(curve.design);
 
-    gui::CapacityChartView view;
+    gui::charts::CapacityChartView view;
     view.resize(800, 500);
     view.setCurve(curve);
-    const gui::CapacitySeries& s = view.series();
+    const gui::charts::CapacitySeries& s = view.series();
 
     // One line per run of accepted depths, holding exactly its points.
     const auto segments = curve.segments();
@@ -226,9 +226,9 @@ void ChartViewsTest::capacityLinesAreToldApartAndTheTitleNamesThePile() {
     request.axialForce = 9000.0;
     const charts::CapacityCurve curve =
         charts::capacityCurve(pile(SectionType::Round, "1150", "0", "2.0d", "10", "完整"), request);
-    gui::CapacityChartView view;
+    gui::charts::CapacityChartView view;
     view.setCurve(curve);
-    const gui::CapacitySeries& s = view.series();
+    const gui::charts::CapacitySeries& s = view.series();
     QVERIFY(s.raRequired && s.axialForce && s.design);
     const QList<QLineSeries*> lines = {s.ra.first(), s.rc.first(), s.raRequired, s.axialForce};
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -243,7 +243,7 @@ void ChartViewsTest::capacityLinesAreToldApartAndTheTitleNamesThePile() {
     QCOMPARE(
         view.chart()->title(),
         QStringLiteral("<center>承载力随嵌岩深度变化<br>圆桩 d = 1150 mm，C30，frk = 10 MPa，完整</center>"));
-    gui::ResistanceChartView bars;
+    gui::charts::ResistanceChartView bars;
     bars.setBars(threeLayers());
     QVERIFY2(bars.chart()->title().startsWith(QStringLiteral(
                  "<center>各层侧阻与端阻<br>圆桩 d = 1000 mm，3 层嵌岩，lr = 3.50 m<br>Quk = ")),
@@ -254,7 +254,7 @@ void ChartViewsTest::capacityOfAPileThatDoesNotCalculateShowsWhy() {
     const charts::CapacityCurve curve =
         charts::capacityCurve(pile(SectionType::Round, "abc", "0", "2.0d", "10", "完整"));
     QVERIFY(!curve.ok);
-    gui::CapacityChartView view;
+    gui::charts::CapacityChartView view;
     view.setCurve(curve);
     QCOMPARE(view.chart()->title(), QString::fromStdString(curve.message));
     QVERIFY(view.chart()->series().isEmpty());
@@ -269,7 +269,7 @@ void ChartViewsTest::capacityPaintsIntoARectangle() {
     const QRect target(100, 150, 600, 400);
     {
         QPainter painter(&image);
-        gui::paintCapacityChart(painter, target, curve);
+        gui::charts::paintCapacityChart(painter, target, curve);
     }
     // Drawn inside the rectangle only, with the Ra line's blue among it.
     int inside = 0, outside = 0, blue = 0;
@@ -290,9 +290,9 @@ void ChartViewsTest::capacityPaintsIntoARectangle() {
 void ChartViewsTest::resistanceBarsPerLayerThenTheEnd() {
     const charts::ResistanceBars bars = threeLayers();
     QVERIFY(bars.ok);
-    gui::ResistanceChartView view;
+    gui::charts::ResistanceChartView view;
     view.setBars(bars);
-    const gui::ResistanceSeries& s = view.series();
+    const gui::charts::ResistanceSeries& s = view.series();
     QVERIFY(s.side && s.end);
     QCOMPARE(s.side->count(), 4);
     QCOMPARE(s.end->count(), 4);
@@ -311,7 +311,7 @@ void ChartViewsTest::resistanceBarsPerLayerThenTheEnd() {
     QVERIFY(s.y->max() >= bars.bars[1].value);
     QCOMPARE(s.y->titleText(), QStringLiteral("kN"));
 
-    gui::ResistanceChartView empty;
+    gui::charts::ResistanceChartView empty;
     empty.setBars(charts::ResistanceBars{});
     QVERIFY(empty.chart()->series().isEmpty());
 }
@@ -322,10 +322,10 @@ void ChartViewsTest::designSpacePointsBandAndCheapest() {
     const charts::DesignSpace space = charts::designSpace(page);
     QVERIFY(space.band && space.cheapest);
 
-    gui::DesignSpaceChartView view;
+    gui::charts::DesignSpaceChartView view;
     view.resize(800, 500);
     view.setSpace(space, &page.visibleTable());
-    const gui::DesignSpaceSeries& s = view.series();
+    const gui::charts::DesignSpaceSeries& s = view.series();
 
     // Every point of the data drawn once: the rows come in pairs on the same spot, and the first of
     // each pair stands for both.
@@ -363,15 +363,15 @@ void ChartViewsTest::designSpacePointsBandAndCheapest() {
 void ChartViewsTest::designSpaceClickAndHoverFindTheRow() {
     optimise::OptimisePage page;
     runSmallTable(page, "12000", "16000");
-    gui::DesignSpaceChartView view;
+    gui::charts::DesignSpaceChartView view;
     view.resize(800, 500);
     view.setSpace(charts::designSpace(page), &page.visibleTable());
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const charts::DesignSpace& space = view.space();
 
-    QSignalSpy clicked(&view, &gui::DesignSpaceChartView::rowClicked);
-    QSignalSpy hovered(&view, &gui::DesignSpaceChartView::rowHovered);
+    QSignalSpy clicked(&view, &gui::charts::DesignSpaceChartView::rowClicked);
+    QSignalSpy hovered(&view, &gui::charts::DesignSpaceChartView::rowHovered);
     for (std::size_t row = 0; row < space.points.size(); ++row) {
         // Rows in pairs share their point; the lookup gives the first of them.
         std::size_t first = row;
@@ -408,7 +408,7 @@ void ChartViewsTest::designSpaceWithoutBandOrPoints() {
     optimise::OptimisePage page;
     runSmallTable(page, "", "");
     const charts::DesignSpace space = charts::designSpace(page);
-    gui::DesignSpaceChartView view;
+    gui::charts::DesignSpaceChartView view;
     view.setSpace(space);
     // Both sides open: every row is inside, no band is drawn, the cheapest of all stands out.
     QVERIFY(!view.series().band);
@@ -416,7 +416,7 @@ void ChartViewsTest::designSpaceWithoutBandOrPoints() {
     const charts::CandidatePoint& best = space.points[*space.cheapest];
     QCOMPARE(pointsOf(view.series().cheapest), QList<QPointF>{QPointF(best.volume, best.ra)});
 
-    gui::DesignSpaceChartView empty;
+    gui::charts::DesignSpaceChartView empty;
     empty.setSpace({});
     QVERIFY(empty.series().points.isEmpty());
     QVERIFY(!empty.rowAtPosition(QPointF(100, 100)));
@@ -426,7 +426,7 @@ void ChartViewsTest::designSpaceKindsAndOverStandardMarks() {
     optimise::OptimisePage page(optimise::ModuleKind::Module3);
     QVERIFY(page.run(core::kDefaultPrecision).run);
     const charts::DesignSpace space = charts::designSpace(page);
-    gui::DesignSpaceChartView view;
+    gui::charts::DesignSpaceChartView view;
     view.resize(800, 500);
     view.setSpace(space, &page.visibleTable());
 
@@ -443,8 +443,8 @@ void ChartViewsTest::designSpaceKindsAndOverStandardMarks() {
     QSet<core::SectionType> kinds, overKinds;
     for (std::uint32_t row : view.drawnRows()) {
         const charts::CandidatePoint& p = space.points[row];
-        QScatterSeries* s = byName.value(gui::pointSeriesName(p));
-        QVERIFY2(s, qPrintable(gui::pointSeriesName(p)));
+        QScatterSeries* s = byName.value(gui::charts::pointSeriesName(p));
+        QVERIFY2(s, qPrintable(gui::charts::pointSeriesName(p)));
         QVERIFY(s->points().contains(QPointF(p.volume, p.ra)));
         kinds.insert(p.section);
         if (p.overStandard)
@@ -490,16 +490,16 @@ void ChartViewsTest::savedPicturesReadBack() {
     if (chart == 0) {
         charts::CurveRequest request;
         request.raRequired = 4000.0;
-        auto v = std::make_unique<gui::CapacityChartView>();
+        auto v = std::make_unique<gui::charts::CapacityChartView>();
         v->setCurve(charts::capacityCurve(pile(SectionType::Round, "1150", "0", "2.0d", "10", "完整"), request));
         view = std::move(v);
     } else if (chart == 1) {
-        auto v = std::make_unique<gui::ResistanceChartView>();
+        auto v = std::make_unique<gui::charts::ResistanceChartView>();
         v->setBars(threeLayers());
         view = std::move(v);
     } else {
         runSmallTable(page, "12000", "16000");
-        auto v = std::make_unique<gui::DesignSpaceChartView>();
+        auto v = std::make_unique<gui::charts::DesignSpaceChartView>();
         v->setSpace(charts::designSpace(page), &page.visibleTable());
         view = std::move(v);
     }
@@ -512,7 +512,7 @@ void ChartViewsTest::savedPicturesReadBack() {
     old.write("old");
     old.close();
 
-    const gui::ChartSaveResult result = gui::saveChart(view.get(), path);
+    const gui::charts::ChartSaveResult result = gui::charts::saveChart(view.get(), path);
     QVERIFY2(result.ok, qPrintable(result.error));
     // Nothing left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.") + suffix});
@@ -521,7 +521,7 @@ void ChartViewsTest::savedPicturesReadBack() {
         QImage image;
         QVERIFY(image.load(path, "PNG"));
         // Drawn again at three times the screen's pixels, marked 300 dpi: sharp on paper.
-        QCOMPARE(image.size(), view->size() * gui::kPngScale);
+        QCOMPARE(image.size(), view->size() * gui::charts::kPngScale);
         QCOMPARE(image.dotsPerMeterX(), qRound(300 / 0.0254));
     } else {
         QVERIFY(QSvgRenderer(path).isValid());
@@ -534,7 +534,7 @@ void ChartViewsTest::savedPicturesReadBack() {
 }
 
 void ChartViewsTest::failedSaveNamesPathAndReason() {
-    gui::CapacityChartView view;
+    gui::charts::CapacityChartView view;
     view.resize(300, 200);
     QTemporaryDir dir;
     const struct {
@@ -545,7 +545,7 @@ void ChartViewsTest::failedSaveNamesPathAndReason() {
         {dir.filePath(QStringLiteral("chart.jpg")), QStringLiteral(".png 或 .svg")},
     };
     for (const auto& c : cases) {
-        const gui::ChartSaveResult result = gui::saveChart(&view, c.path);
+        const gui::charts::ChartSaveResult result = gui::charts::saveChart(&view, c.path);
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(QDir::toNativeSeparators(c.path)), qPrintable(result.error));
         // The reason follows the path, and is not empty.

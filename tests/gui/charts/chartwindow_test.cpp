@@ -20,7 +20,7 @@
 #include <memory>
 
 using namespace sp;
-using gui::ChartWindow;
+using gui::charts::ChartWindow;
 
 namespace {
 
@@ -47,15 +47,15 @@ struct ChartFixture : test::FixtureBase {
     // The engine's curve for the window's inputs as they stand.
     charts::CapacityCurve expectedCurve(const charts::CurveRequest& request = {}) const {
         if (module == 1)
-            return charts::capacityCurve(static_cast<module1::Module1Window&>(*window).inputs(), request);
+            return charts::capacityCurve(static_cast<gui::windows::Module1Window&>(*window).inputs(), request);
         module3::Inputs in;
-        static_cast<module1::Inputs&>(in) = static_cast<module3::Module3Window&>(*window).inputs();
-        in.method = static_cast<module3::Module3Window&>(*window).method();
+        static_cast<module1::Inputs&>(in) = static_cast<gui::windows::Module3Window&>(*window).inputs();
+        in.method = static_cast<gui::windows::Module3Window&>(*window).method();
         return charts::capacityCurve(in, request);
     }
 
     int module;
-    std::unique_ptr<frame::ModuleWindow> window;
+    std::unique_ptr<gui::frame::ModuleWindow> window;
     test::FakeFiles files;
 };
 
@@ -82,14 +82,14 @@ private slots:
         QVERIFY(chart);
         QVERIFY(chart->isVisible());
         QVERIFY(!chart->isModal());
-        auto* view = qobject_cast<gui::CapacityChartView*>(chart->chart());
+        auto* view = qobject_cast<gui::charts::CapacityChartView*>(chart->chart());
         QVERIFY(view);
         QVERIFY(chart->message().isEmpty());
 
         const charts::CapacityCurve expected = f.expectedCurve();
         QVERIFY(expected.ok);
         QVERIFY(expected.design);
-        const gui::CapacitySeries& series = view->series();
+        const gui::charts::CapacitySeries& series = view->series();
         QVERIFY(series.design);
         // Ra and Rc of the design, at its own depth.
         QCOMPARE(series.design->count(), 2);
@@ -105,7 +105,7 @@ private slots:
         f.type("cbe_hr", QStringLiteral("3000"));
         ChartWindow* second = f.openChart();
         QVERIFY(second && second != chart);
-        QCOMPARE(qobject_cast<gui::CapacityChartView*>(second->chart())->series().design->at(0).x(), 3000.0);
+        QCOMPARE(qobject_cast<gui::charts::CapacityChartView*>(second->chart())->series().design->at(0).x(), 3000.0);
         QCOMPARE(view->series().design->at(0).x(), 2000.0);
     }
 
@@ -121,7 +121,7 @@ private slots:
         f.click("cbt_Solve");
         ChartWindow* chart = f.openChart();
         QVERIFY(chart);
-        const gui::CapacitySeries& series = qobject_cast<gui::CapacityChartView*>(chart->chart())->series();
+        const gui::charts::CapacitySeries& series = qobject_cast<gui::charts::CapacityChartView*>(chart->chart())->series();
         QVERIFY(series.raRequired);
         QVERIFY(series.axialForce);
         QCOMPARE(series.raRequired->at(0).y(), 9000.0);
@@ -139,14 +139,14 @@ private slots:
         // The open window follows the calculation; "图表" again shows the same window.
         f.click("cbt_compute");
         QVERIFY(f.messages.messages.isEmpty());
-        auto* view = qobject_cast<gui::ResistanceChartView*>(before->chart());
+        auto* view = qobject_cast<gui::charts::ResistanceChartView*>(before->chart());
         QVERIFY(view);
         QVERIFY(before->message().isEmpty());
         QVERIFY(before->findChild<QPushButton*>(QStringLiteral("cbt_SaveChart"))->isEnabled());
         ChartWindow* after = f.openChart();
         QCOMPARE(after, before);
         QCOMPARE(f.window->findChildren<ChartWindow*>().size(), 1);
-        const int layers = static_cast<module2::Module2Window&>(*f.window).grid().layerCount();
+        const int layers = static_cast<gui::windows::Module2Window&>(*f.window).grid().layerCount();
         QCOMPARE(view->series().side->count(), layers + 1);
         // The bars add up to the Quk box.
         double sum = 0.0;
@@ -160,7 +160,7 @@ private slots:
             ->item(0, module2::kColLr)
             ->setText(QStringLiteral("2.00"));
         f.click("cbt_compute");
-        auto* again = qobject_cast<gui::ResistanceChartView*>(before->chart());
+        auto* again = qobject_cast<gui::charts::ResistanceChartView*>(before->chart());
         QVERIFY(again);
         QVERIFY(again->series().side->at(0) > sideBefore);
     }

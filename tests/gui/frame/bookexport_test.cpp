@@ -33,7 +33,7 @@ namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class FakeChooser : public frame::FileChooser {
+class FakeChooser : public gui::frame::FileChooser {
 public:
     std::optional<QString> saveFileName(QWidget*, const QString&, const QString& suggested,
                                         const QString& filters) override {
@@ -49,7 +49,7 @@ public:
     QString filters;
 };
 
-class FakeNames : public frame::BookNames {
+class FakeNames : public gui::frame::BookNames {
 public:
     std::optional<handin::TitleBlock> askNames(QWidget*, const handin::TitleBlock& remembered) override {
         offered.push_back(remembered);
@@ -131,7 +131,7 @@ private slots:
         // The remembered names go to a settings folder of the test's own.
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        frame::rememberNames(handin::TitleBlock{});
+        gui::frame::rememberNames(handin::TitleBlock{});
     }
 
     void exportWritesTheBookWhereTheEngineerChose_data() {
@@ -215,12 +215,12 @@ private slots:
         for (const char* name : buttons)
             QVERIFY(!f.button(name)->isEnabled());
         // Even when pressed regardless, nothing is asked.
-        frame::ExportContext context;
+        gui::frame::ExportContext context;
         context.documents = &f.window.documents();
         context.names = &f.names;
         context.files = &f.files;
-        frame::exportBookPdf(context);
-        frame::printBook(context);
+        gui::frame::exportBookPdf(context);
+        gui::frame::printBook(context);
         QVERIFY(f.names.offered.empty());
     }
 
@@ -253,9 +253,9 @@ private slots:
         f.click("cbt_compute"); // a second pile
         handin::TitleBlock title = kNames;
         title.date = report::bookDate(test::kFixedMoment);
-        const handin::Typesetter typesetter;
+        const gui::handin::Typesetter typesetter;
         const int pages = static_cast<int>(
-            handin::layOutBook(charts::bookWithFigures(f.window.documents(), title, "SocketPile"), typesetter).pages.size());
+            gui::handin::layOutBook(charts::bookWithFigures(f.window.documents(), title, "SocketPile"), typesetter).pages.size());
 
         int previewed = -1;
         {
@@ -283,15 +283,15 @@ private slots:
         book.pileTable.sheetColumns = {{"桩号", ""}, {"R_{a}", "kN"}};
         for (int k = 1; k <= 80; ++k)
             book.pileTable.rows.push_back({{"ZH" + std::to_string(k), std::nullopt}, {"7723", 7723.0}});
-        const handin::Typesetter typesetter;
-        const handin::LaidOutBook laidOut = handin::layOutBook(book, typesetter);
+        const gui::handin::Typesetter typesetter;
+        const gui::handin::LaidOutBook laidOut = gui::handin::layOutBook(book, typesetter);
         QVERIFY(laidOut.pages.back().landscape);
 
         QPrinter printer;
-        frame::prepareBookPrinter(printer);
+        gui::frame::prepareBookPrinter(printer);
         QPrintPreviewWidget preview(&printer);
         connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
-                [&laidOut](QPrinter* target) { frame::paintBookOn(*target, laidOut); });
+                [&laidOut](QPrinter* target) { gui::frame::paintBookOn(*target, laidOut); });
         preview.updatePreview();
         QCOMPARE(preview.pageCount(), static_cast<int>(laidOut.pages.size()));
         QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
@@ -300,7 +300,7 @@ private slots:
 
     void theNamesDialogStartsFromTheRememberedNames() {
         const handin::TitleBlock remembered{"贵阳某商业综合体", "1#楼桩基", "张三", "", "", ""};
-        frame::DialogBookNames dialog;
+        gui::frame::DialogBookNames dialog;
         QString project;
         std::optional<handin::TitleBlock> given;
         {

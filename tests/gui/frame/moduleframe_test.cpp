@@ -1,6 +1,6 @@
 // The frame every module window shares, driven in the windows of all three modules: saving the two
-// pages, the precision popup, delete-last, a refused storage permission, the question on closing
-// over unsaved piles and the keyboard. Each module brings its
+// pages, the precision popup, delete-last, a documents folder that cannot be made, the question on
+// closing over unsaved piles and the keyboard. Each module brings its
 // own default pile, worked out by hand: its result boxes, its book and its table lines.
 
 #include "guitest.h"
@@ -292,24 +292,22 @@ private slots:
         QCOMPARE(f.page("meo_jisuanjieguo_Doc"), firstBook);
     }
 
-    void refusedPermissionAndFailedWriteLeaveTheSaveStateAlone_data() { addModuleRows(); }
-    void refusedPermissionAndFailedWriteLeaveTheSaveStateAlone() {
+    void unmadeFolderAndFailedWriteLeaveTheSaveStateAlone_data() { addModuleRows(); }
+    void unmadeFolderAndFailedWriteLeaveTheSaveStateAlone() {
         QFETCH(int, module);
         const ModuleCase c = cases()[module];
         Fixture f(c.module);
-        test::RefusingPermission refusing;
-        f.window.setStoragePermission(&refusing);
+        f.blockDocumentsFolder();
         f.click("cbt_compute");
         f.click("cbt_View");
         f.click("cbt_PageBook"); // the table
         f.click("cbt_Save");
-        QCOMPARE(f.messages.messages, QStringList({u("需要存贮权限，否则计算结果不能存盘"), u("无权存盘")}));
+        QCOMPARE(f.messages.messages, QStringList({f.unmadeFolderWarning()}));
         QCOMPARE(f.saveState(), 3);
         QVERIFY(f.button("cbt_Save")->isEnabled());
         QVERIFY(!QFile::exists(f.savedPath(kTableFile)));
 
-        frame::DesktopStoragePermission granting;
-        f.window.setStoragePermission(&granting);
+        f.blockDocumentsFolder(false);
         QDir().mkpath(f.savedPath(kTableFile) + QStringLiteral("/blocked"));
         f.messages.messages.clear();
         f.click("cbt_Save");
@@ -333,15 +331,15 @@ private slots:
         // What the engineer did first: "", "computed", "book saved", "all saved", "deleted".
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("answer");      // SaveAnswer
-        QTest::addColumn<QString>("saving");  // "", "refused", "blocked"
+        QTest::addColumn<QString>("saving");  // "", "no folder", "blocked"
         QTest::addColumn<bool>("exitButton"); // "退出" rather than the system's close
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<int>("stateAfter"); // -1: not looked at
         QTest::addColumn<bool>("bookOnDisk");
         QTest::addColumn<bool>("tableOnDisk");
-        const int save = int(frame::SaveAnswer::Save), discard = int(frame::SaveAnswer::Discard),
-                  cancel = int(frame::SaveAnswer::Cancel);
+        const int save = int(gui::frame::SaveAnswer::Save), discard = int(gui::frame::SaveAnswer::Discard),
+                  cancel = int(gui::frame::SaveAnswer::Cancel);
         const QString none, computed = QStringLiteral("computed");
         QTest::newRow("nothing computed")
             << 1 << none << cancel << none << true << false << true << 0 << false << false;
@@ -352,7 +350,7 @@ private slots:
         QTest::newRow("保存") << 1 << computed << save << none << true << true << true << 0 << true << true;
         QTest::newRow("保存 the table left") << 2 << QStringLiteral("book saved") << save << none << false
                                              << true << true << 0 << true << true;
-        QTest::newRow("保存 refused") << 3 << computed << save << QStringLiteral("refused") << false << true
+        QTest::newRow("保存 no folder") << 3 << computed << save << QStringLiteral("no folder") << false << true
                                       << false << 3 << false << false;
         QTest::newRow("保存 cannot write") << 1 << computed << save << QStringLiteral("blocked") << true
                                            << true << false << 3 << false << false;
@@ -383,12 +381,11 @@ private slots:
             f.click("cbt_Save");
         }
         QVERIFY(f.messages.messages.isEmpty());
-        test::RefusingPermission refusing;
-        if (saving == QLatin1String("refused"))
-            f.window.setStoragePermission(&refusing);
+        if (saving == QLatin1String("no folder"))
+            f.blockDocumentsFolder();
         if (saving == QLatin1String("blocked"))
             QDir().mkpath(f.savedPath(kBookFile) + QStringLiteral("/blocked"));
-        f.messages.answer = static_cast<frame::SaveAnswer>(answer);
+        f.messages.answer = static_cast<gui::frame::SaveAnswer>(answer);
 
         if (exitButton) {
             if (f.button("cbt_Exit")->isVisible())
@@ -413,9 +410,8 @@ private slots:
         if (tableOnDisk)
             QCOMPARE(test::savedLines(f.savedPath(kTableFile)),
                      tableOf(cases()[module - 1], {cases()[module - 1].firstRow}));
-        if (saving == QLatin1String("refused"))
-            QCOMPARE(f.messages.messages,
-                     QStringList({u("需要存贮权限，否则计算结果不能存盘"), u("无权存盘")}));
+        if (saving == QLatin1String("no folder"))
+            QCOMPARE(f.messages.messages, QStringList({f.unmadeFolderWarning()}));
         if (saving == QLatin1String("blocked")) {
             QCOMPARE(f.messages.messages.size(), 1);
             QVERIFY(f.messages.messages.front().contains(f.savedPath(kBookFile)));
@@ -553,6 +549,31 @@ private slots:
         QCOMPARE(status->text(), u("已保存：") + QDir::toNativeSeparators(f.savedPath(
                                                      "嵌岩桩优化计算原始结果(依据DBJ52T088-2018)_表格.txt")));
         QVERIFY(f.messages.messages.isEmpty());
+    }
+
+    // "存盘" makes the documents folder as "保存" does: one that cannot be made is warned about,
+    // writes nothing and leaves the page as it was, and the same button saves once the way is clear.
+    void storingTheOptimisationTableWithoutAFolderWarns() {
+        Fixture f(1);
+        f.click("cbt_YouHua");
+        f.click("cbt_YHcompute");
+        auto* status = f.get<QLabel>("lb_YHxingxi");
+        QTRY_COMPARE(status->text(), u("计算完成，桩数：3456 根"));
+        const QString raw = f.savedPath("嵌岩桩优化计算原始结果(依据DBJ52T088-2018)_表格.txt");
+        f.blockDocumentsFolder();
+        f.click("cbt_YHsave");
+        QCOMPARE(f.messages.messages, QStringList({f.unmadeFolderWarning()}));
+        QCOMPARE(status->text(), u("计算完成，桩数：3456 根"));
+        QVERIFY(f.button("cbt_YHsave")->isEnabled());
+        QVERIFY(!QFile::exists(raw));
+
+        f.blockDocumentsFolder(false);
+        f.messages.messages.clear();
+        f.click("cbt_YHsave");
+        QVERIFY(f.messages.messages.isEmpty());
+        QCOMPARE(status->text(), u("已保存：") + QDir::toNativeSeparators(raw));
+        QVERIFY(!f.button("cbt_YHsave")->isEnabled());
+        QCOMPARE(test::savedLines(raw).size(), 5 + 3456 + 4);
     }
 
     // Enter in an input field calculates while "计算" is on view; never from a result box.

@@ -10,12 +10,12 @@
 
 namespace sp::test {
 
-inline std::unique_ptr<frame::ModuleWindow> makeModuleWindow(int module) {
+inline std::unique_ptr<gui::frame::ModuleWindow> makeModuleWindow(int module) {
     if (module == 1)
-        return std::make_unique<module1::Module1Window>();
+        return std::make_unique<gui::windows::Module1Window>();
     if (module == 2)
-        return std::make_unique<module2::Module2Window>();
-    return std::make_unique<module3::Module3Window>();
+        return std::make_unique<gui::windows::Module2Window>();
+    return std::make_unique<gui::windows::Module3Window>();
 }
 
 } // namespace sp::test

@@ -18,7 +18,7 @@
 #include <optional>
 
 using namespace sp;
-using sp::module1::Module1Window;
+using sp::gui::windows::Module1Window;
 
 namespace {
 
@@ -52,7 +52,7 @@ struct Fixture : test::WindowFixture<Module1Window> {
             out.push_back(text.substr(from, end - from));
         return out;
     }
-    optimise::OptimisePageWidget* page() { return window.findChild<optimise::OptimisePageWidget*>(); }
+    gui::optimise::OptimisePageWidget* page() { return window.findChild<gui::optimise::OptimisePageWidget*>(); }
     FakeChooser chooser;
 };
 

@@ -19,6 +19,7 @@
 #include <map>
 
 using namespace sp::handin;
+using namespace sp::gui::handin;
 
 namespace {
 

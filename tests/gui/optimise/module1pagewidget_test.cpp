@@ -13,7 +13,7 @@
 
 using namespace sp;
 using namespace std::chrono_literals;
-using sp::module1::Module1Window;
+using sp::gui::windows::Module1Window;
 
 namespace {
 
@@ -110,8 +110,8 @@ void compareResultFile(const QStringList& actual, const QStringList& expected) {
         QCOMPARE(actual[k], expected[k]);
 }
 
-optimise::OptimisePageWidget* pageWidget(Fixture& f) {
-    return f.window.findChild<optimise::OptimisePageWidget*>();
+gui::optimise::OptimisePageWidget* pageWidget(Fixture& f) {
+    return f.window.findChild<gui::optimise::OptimisePageWidget*>();
 }
 
 } // namespace
@@ -138,7 +138,7 @@ private slots:
         setOption(f, 0, 2, QStringLiteral("3"));
         QCOMPARE(table->item(0, 2)->toolTip(), QStringLiteral("3：矩形桩"));
         QCOMPARE(static_cast<Module1Window&>(f.window)
-                     .findChild<optimise::OptimisePageWidget*>()
+                     .findChild<gui::optimise::OptimisePageWidget*>()
                      ->page()
                      .optionTable()
                      .cell(0, 2),
@@ -228,9 +228,9 @@ private slots:
         Fixture f;
         runDefault(f);
         f.click("cbt_YHchart");
-        auto* window = f.window.findChild<gui::ChartWindow*>();
+        auto* window = f.window.findChild<gui::charts::ChartWindow*>();
         QVERIFY(window && window->isVisible());
-        auto* chart = window->findChild<gui::DesignSpaceChartView*>(QStringLiteral("DesignSpaceChart"));
+        auto* chart = window->findChild<gui::charts::DesignSpaceChartView*>(QStringLiteral("DesignSpaceChart"));
         QVERIFY(chart);
         QCOMPARE(chart->space().points.size(), std::size_t{3456});
         QVERIFY(chart->space().cheapest); // the default filter rows make a band with rows in it
@@ -247,9 +247,9 @@ private slots:
         const int rows = filtered->model()->rowCount();
         QVERIFY(rows > 0 && rows < 3456);
         QCOMPARE(chart->space().points.size(), std::size_t(rows));
-        QCOMPARE(f.window.findChildren<gui::ChartWindow*>().size(), 1); // pressed again: the same window
+        QCOMPARE(f.window.findChildren<gui::charts::ChartWindow*>().size(), 1); // pressed again: the same window
         f.click("cbt_YHchart");
-        QCOMPARE(f.window.findChildren<gui::ChartWindow*>().size(), 1);
+        QCOMPARE(f.window.findChildren<gui::charts::ChartWindow*>().size(), 1);
 
         // A click on the cheapest point: its row is selected and recalled into the input layer.
         const int row = static_cast<int>(*chart->space().cheapest);
@@ -350,7 +350,7 @@ private slots:
         setOption(f, 9, 1, QStringLiteral("3"));
         f.click("cbt_YHcompute");
         QTRY_COMPARE(status(f), QStringLiteral("运行中止，主界面可查看中止位置、原因"));
-        QCOMPARE(frame::textColour(f.get<QLabel>("lb_YHxingxi")), core::kRed);
+        QCOMPARE(gui::frame::textColour(f.get<QLabel>("lb_YHxingxi")), core::kRed);
         QVERIFY(f.button("cbt_YHcompute")->isEnabled());
         f.click("cbt_YHfanhui");
         QCOMPARE(f.get<QLabel>("lb_shuoming")->text(), QStringLiteral("较破碎岩体上嵌入深度小于1m"));

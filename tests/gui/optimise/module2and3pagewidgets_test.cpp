@@ -27,7 +27,7 @@ QStringList rowCells(QTableView* view, int row, const QList<int>& columns) {
 
 // Module 2's option table narrowed to two candidates: round d 1000, socket 1.0d, 中风化 rock of
 // class 较完整, frk 25 (较软岩) and 35 (较硬岩).
-void narrowToTwoSoftAndHardCandidates(test::WindowFixture<module2::Module2Window>& f) {
+void narrowToTwoSoftAndHardCandidates(test::WindowFixture<gui::windows::Module2Window>& f) {
     auto* options = f.template get<QTableWidget>("Grid1_Youhuaxuanxiang");
     const struct {
         int row;
@@ -51,7 +51,7 @@ class OtherOptimisePagesTest : public QObject {
     Q_OBJECT
 private slots:
     void moduleTwoRunsSortsAndRecallsIntoTheGrid() {
-        test::WindowFixture<module2::Module2Window> f;
+        test::WindowFixture<gui::windows::Module2Window> f;
         f.click("cbt_YouHua");
         f.click("cbt_YHcompute");
         QTRY_COMPARE(status(f), QStringLiteral("计算完成，桩数：1728 根"));
@@ -70,7 +70,7 @@ private slots:
     }
 
     void moduleThreeDrawsOverStandardRowsRedAndRecallsTheMethod() {
-        test::WindowFixture<module3::Module3Window> f;
+        test::WindowFixture<gui::windows::Module3Window> f;
         f.click("cbt_tongyi");
         f.click("cbt_YouHua");
         f.click("cbt_YHcompute");
@@ -102,7 +102,7 @@ private slots:
     // The soft-rock box of the input layer applies to every candidate of a run: the 较软岩 one gets
     // C1 and C2 × 0.8 and so every resistance × 0.8; the 较硬岩 one keeps its figures.
     void moduleTwoCandidatesTakeTheSoftRockBoxOfTheInputLayer() {
-        test::WindowFixture<module2::Module2Window> f;
+        test::WindowFixture<gui::windows::Module2Window> f;
         auto* softRock = f.get<QCheckBox>("ckb_ruanzhiyan");
         softRock->setChecked(true);
         f.click("cbt_YouHua");

@@ -33,13 +33,13 @@ std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
-QTableWidget* optionTable(frame::ModuleWindow* window) {
+QTableWidget* optionTable(gui::frame::ModuleWindow* window) {
     return window->findChild<QTableWidget*>(QStringLiteral("Grid1_Youhuaxuanxiang"));
 }
 
 // The first cell of the option table the engineer can type into.
-QPoint firstEditableOption(frame::ModuleWindow* window) {
-    auto* page = window->findChild<optimise::OptimisePageWidget*>();
+QPoint firstEditableOption(gui::frame::ModuleWindow* window) {
+    auto* page = window->findChild<gui::optimise::OptimisePageWidget*>();
     const optimise::OptionTable& table = page->page().optionTable();
     for (int row = 0; row < table.rowCount(); ++row)
         for (int column = 0; column < optimise::kOptionColumns; ++column)
@@ -59,7 +59,7 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-Shown shown(frame::ModuleWindow* window, int module) {
+Shown shown(gui::frame::ModuleWindow* window, int module) {
     test::WindowDriver driver{window};
     Shown s;
     s.book = window->documents().page(report::Page::Book);
@@ -85,7 +85,7 @@ Shown shown(frame::ModuleWindow* window, int module) {
 
 // Two piles at the chosen precision (module 3: an oblong pile by a method of its own), the book
 // saved, an option cell typed, and inputs typed after the last calculation.
-void work(frame::ModuleWindow* window, int module, int precision) {
+void work(gui::frame::ModuleWindow* window, int module, int precision) {
     test::WindowDriver driver{window};
     driver.get<QListWidget>("popbox_jingdu")->setCurrentRow(precision); // hidden: for the next calculation
     if (module == 3) {
@@ -115,8 +115,8 @@ void work(frame::ModuleWindow* window, int module, int precision) {
 }
 
 // A module 1 pile calculated in a fresh project: unsaved changes.
-frame::ModuleWindow* onePile(Fixture& f) {
-    frame::ModuleWindow* window = f.open(1);
+gui::frame::ModuleWindow* onePile(Fixture& f) {
+    gui::frame::ModuleWindow* window = f.open(1);
     test::WindowDriver{window}.click("cbt_compute");
     Fixture::settle();
     return window;
@@ -150,7 +150,7 @@ private slots:
         QFETCH(int, module);
         QFETCH(int, precision);
         Fixture f;
-        frame::ModuleWindow* window = f.open(module);
+        gui::frame::ModuleWindow* window = f.open(module);
         work(window, module, precision);
         const Shown before = shown(window, module);
         QCOMPARE(before.book.size() > 10, true);
@@ -175,7 +175,7 @@ private slots:
         f.files.openAnswer = f.file(QStringLiteral("site.sppile"));
         QVERIFY(f.project().openProject());
         QCOMPARE(f.files.asked.last(), QStringLiteral("打开项目|") + f.documents());
-        frame::ModuleWindow* again = f.window(module);
+        gui::frame::ModuleWindow* again = f.window(module);
         QVERIFY(again);
         QVERIFY(again->isVisible());
         if (module == 3)
@@ -204,7 +204,7 @@ private slots:
     // A window closed before the save is part of the project all the same.
     void aClosedWindowsPilesAreSavedWithTheProject() {
         Fixture f;
-        frame::ModuleWindow* window = f.open(2);
+        gui::frame::ModuleWindow* window = f.open(2);
         test::WindowDriver{window}.click("cbt_compute");
         const std::vector<std::string> table = window->documents().page(report::Page::Table);
         window->close(); // its unsaved pages: "不保存"
@@ -235,8 +235,8 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("failingSave");
         QTest::addColumn<bool>("goesOn");
-        const int save = int(frame::SaveAnswer::Save), discard = int(frame::SaveAnswer::Discard),
-                  cancel = int(frame::SaveAnswer::Cancel);
+        const int save = int(gui::frame::SaveAnswer::Save), discard = int(gui::frame::SaveAnswer::Discard),
+                  cancel = int(gui::frame::SaveAnswer::Cancel);
         for (const char* action : {"open", "new", "exit"}) {
             const QString a = QString::fromLatin1(action);
             QTest::newRow(qPrintable(a + QStringLiteral(", 取消"))) << a << cancel << false << false;
@@ -251,8 +251,8 @@ private slots:
         QFETCH(bool, failingSave);
         QFETCH(bool, goesOn);
         Fixture f;
-        QPointer<frame::ModuleWindow> window = onePile(f);
-        f.projectMessages.answer = static_cast<frame::SaveAnswer>(answer);
+        QPointer<gui::frame::ModuleWindow> window = onePile(f);
+        f.projectMessages.answer = static_cast<gui::frame::SaveAnswer>(answer);
         const QString mine =
             failingSave ? f.file(QStringLiteral("no/such/folder/mine")) : f.file(QStringLiteral("mine"));
         f.files.saveAnswer = mine;
@@ -273,7 +273,7 @@ private slots:
                                  "“侧阻端阻综合计算(单层基岩)”的计算结果\n是否保存后退出？")
                 : QStringLiteral("未保存的项目|项目“未命名项目”有未保存的更改，是否先保存？");
         QCOMPARE(f.projectMessages.questions, QStringList({question}));
-        const bool saved = answer == int(frame::SaveAnswer::Save) && !failingSave;
+        const bool saved = answer == int(gui::frame::SaveAnswer::Save) && !failingSave;
         QCOMPARE(QFile::exists(f.file(QStringLiteral("mine.sppile"))), saved);
         if (saved) {
             const project::ReadResult read =
@@ -323,7 +323,7 @@ private slots:
         QFETCH(bool, titled);
         Fixture f;
         const QString site = f.file(QStringLiteral("site.sppile"));
-        frame::ModuleWindow* window = f.open(1);
+        gui::frame::ModuleWindow* window = f.open(1);
         test::WindowDriver driver{window};
         driver.click("cbt_compute");
         f.files.saveAnswer = site;
@@ -340,13 +340,13 @@ private slots:
         Fixture::settle();
         QVERIFY(f.project().modified());
 
-        f.projectMessages.answer = frame::SaveAnswer::Save;
+        f.projectMessages.answer = gui::frame::SaveAnswer::Save;
         QVERIFY(titled ? f.project().openRecent(site) : f.project().openProject(site));
         QCOMPARE(f.projectMessages.questions.size(), 1);
         const project::ReadResult onDisk = project::loadProject(fsPath(site));
         QVERIFY(onDisk.project);
         QCOMPARE(onDisk.project->module(1)->piles.size(), std::size_t(2));
-        frame::ModuleWindow* opened = f.window(1);
+        gui::frame::ModuleWindow* opened = f.window(1);
         QVERIFY(opened);
         QCOMPARE(opened->documents().pileRegister().count(), 2);
         QCOMPARE(opened->documents().page(report::Page::Book), book);
@@ -473,7 +473,7 @@ private slots:
     void ctrlSSavesTheProjectFromEveryWindowAndLayer() {
         QFETCH(QString, where);
         Fixture f;
-        frame::ModuleWindow* window = f.open(2);
+        gui::frame::ModuleWindow* window = f.open(2);
         test::WindowDriver driver{window};
         driver.click("cbt_compute");
         if (where == QLatin1String("documents"))
@@ -498,7 +498,7 @@ private slots:
     // nothing changes.
     void aFileThatDoesNotOpenChangesNothing() {
         Fixture f;
-        QPointer<frame::ModuleWindow> window = onePile(f);
+        QPointer<gui::frame::ModuleWindow> window = onePile(f);
         QFile bad(f.file(QStringLiteral("bad.sppile")));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("{\"format\": \"socketpile-project\", \"version\": 1, \"module1\": [");
@@ -521,7 +521,7 @@ private slots:
     // unsaved changes, without after a save; a window opened later follows.
     void titlesShowTheProjectAndItsUnsavedChanges() {
         Fixture f;
-        frame::ModuleWindow* first = f.open(1);
+        gui::frame::ModuleWindow* first = f.open(1);
         QCOMPARE(f.launcher.windowTitle(), kLauncherTitle);
         QCOMPARE(first->windowTitle(), ownTitle(1));
         test::WindowDriver driver{first};
@@ -542,7 +542,7 @@ private slots:
         Fixture::settle();
         QCOMPARE(first->windowTitle(), QStringLiteral("桥台.v2 - ") + ownTitle(1));
 
-        frame::ModuleWindow* second = f.open(2);
+        gui::frame::ModuleWindow* second = f.open(2);
         QCOMPARE(second->windowTitle(), QStringLiteral("桥台.v2 - ") + ownTitle(2));
         // Each kind of change marks the project: an option cell, delete-last, a page saved.
         const QPoint cell = firstEditableOption(second);
@@ -610,7 +610,7 @@ private slots:
         {
             Fixture f(base.path());
             recovery = f.project().recoveryFile();
-            frame::ModuleWindow* window = f.open(2);
+            gui::frame::ModuleWindow* window = f.open(2);
             test::WindowDriver driver{window};
             driver.click("cbt_compute");
             f.files.saveAnswer = f.file(QStringLiteral("site.sppile"));
@@ -651,7 +651,7 @@ private slots:
         QCOMPARE(f.launcher.windowTitle(), QStringLiteral("site* - ") + kLauncherTitle);
         QVERIFY(QFile::exists(recovery)); // until saved or the program ends cleanly
 
-        f.projectMessages.answer = frame::SaveAnswer::Discard;
+        f.projectMessages.answer = gui::frame::SaveAnswer::Discard;
         QVERIFY(f.launcher.close());
         QVERIFY(!QFile::exists(recovery));
         QVERIFY(!QFile::exists(f.project().recoveryPathFile()));

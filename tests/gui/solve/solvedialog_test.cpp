@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace sp;
-using solve::SolveDialog;
+using gui::solve::SolveDialog;
 
 namespace {
 
@@ -88,13 +88,13 @@ struct SolveFixture : test::FixtureBase {
     QString depth() const {
         if (module != 2)
             return root->findChild<QComboBox*>(QStringLiteral("cbe_hr"))->currentText();
-        const module2::RockLayerGrid& grid = static_cast<module2::Module2Window&>(*window).grid();
+        const module2::RockLayerGrid& grid = static_cast<gui::windows::Module2Window&>(*window).grid();
         return QString::fromStdString(grid.cell(grid.layerCount(), module2::kColLr));
     }
     void typeDepth(const QString& text) {
         if (module != 2)
             return type("cbe_hr", text);
-        const int bottom = static_cast<module2::Module2Window&>(*window).grid().layerCount() - 1;
+        const int bottom = static_cast<gui::windows::Module2Window&>(*window).grid().layerCount() - 1;
         get<QTableWidget>("StringGrid_QB2")->item(bottom, module2::kColLr)->setText(text);
     }
     QStringList boxes() {
@@ -111,18 +111,18 @@ struct SolveFixture : test::FixtureBase {
     // The engine's answer for the window's inputs as they stand.
     solve::DepthSolution expected(const solve::Target& target, long long step) const {
         if (module == 1)
-            return solve::solveDepth(static_cast<module1::Module1Window&>(*window).inputs(), target, step);
+            return solve::solveDepth(static_cast<gui::windows::Module1Window&>(*window).inputs(), target, step);
         if (module == 3) {
             module3::Inputs in;
-            static_cast<module1::Inputs&>(in) = static_cast<module3::Module3Window&>(*window).inputs();
-            in.method = static_cast<module3::Module3Window&>(*window).method();
+            static_cast<module1::Inputs&>(in) = static_cast<gui::windows::Module3Window&>(*window).inputs();
+            in.method = static_cast<gui::windows::Module3Window&>(*window).method();
             return solve::solveDepth(in, target, step);
         }
-        return solve::solveDepth(static_cast<module2::Module2Window&>(*window).inputs(), target, step);
+        return solve::solveDepth(static_cast<gui::windows::Module2Window&>(*window).inputs(), target, step);
     }
 
     int module;
-    std::unique_ptr<frame::ModuleWindow> window;
+    std::unique_ptr<gui::frame::ModuleWindow> window;
     DialogInput input;
 };
 
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(expected.kind, solve::SolveKind::Found);
         QVERIFY(expected.ra >= target.ra);
 
-        QSignalSpy changed(f.window.get(), &frame::ModuleWindow::contentChanged);
+        QSignalSpy changed(f.window.get(), &gui::frame::ModuleWindow::contentChanged);
         f.solve(DialogInput(ra, n, step));
         QCOMPARE(f.input.runs, 1);
         QCOMPARE(f.input.asksN, module != 2);
@@ -225,7 +225,7 @@ private slots:
         const QString depthBefore = f.depth();
         const QStringList boxesBefore = f.boxes();
 
-        QSignalSpy changed(f.window.get(), &frame::ModuleWindow::contentChanged);
+        QSignalSpy changed(f.window.get(), &gui::frame::ModuleWindow::contentChanged);
         f.solve(DialogInput(ra, n));
         QCOMPARE(f.messages.messages, QStringList{message});
         QVERIFY(!message.isEmpty());
@@ -278,7 +278,7 @@ private slots:
         QFETCH(QString, refusal);
         SolveFixture f(module);
         const QString depthBefore = f.depth();
-        QSignalSpy changed(f.window.get(), &frame::ModuleWindow::contentChanged);
+        QSignalSpy changed(f.window.get(), &gui::frame::ModuleWindow::contentChanged);
         // "step|least socket" gives the least socket too.
         const QStringList parts = step.split(QLatin1Char('|'));
         DialogInput in(ra, n, parts[0]);
@@ -294,20 +294,20 @@ private slots:
 
     void theNumbersReadFromTheDialog() {
         // Module 2 has no N: whatever its (hidden) field holds is not read.
-        const auto m2 = solve::readRequest(QStringLiteral(" 12000.5 "), QStringLiteral("x"),
+        const auto m2 = gui::solve::readRequest(QStringLiteral(" 12000.5 "), QStringLiteral("x"),
                                            QStringLiteral("20"), QStringLiteral(" 300 "), false);
-        QVERIFY(std::holds_alternative<solve::SolveRequest>(m2));
-        QCOMPARE(std::get<solve::SolveRequest>(m2).target.ra, 12000.5);
-        QVERIFY(!std::get<solve::SolveRequest>(m2).target.n);
-        QCOMPARE(std::get<solve::SolveRequest>(m2).step, 20LL);
-        QCOMPARE(std::get<solve::SolveRequest>(m2).target.minDepth, 300LL);
-        const auto withN = solve::readRequest(QStringLiteral("9000"), QStringLiteral("6000"),
+        QVERIFY(std::holds_alternative<gui::solve::SolveRequest>(m2));
+        QCOMPARE(std::get<gui::solve::SolveRequest>(m2).target.ra, 12000.5);
+        QVERIFY(!std::get<gui::solve::SolveRequest>(m2).target.n);
+        QCOMPARE(std::get<gui::solve::SolveRequest>(m2).step, 20LL);
+        QCOMPARE(std::get<gui::solve::SolveRequest>(m2).target.minDepth, 300LL);
+        const auto withN = gui::solve::readRequest(QStringLiteral("9000"), QStringLiteral("6000"),
                                               QStringLiteral("50"), QStringLiteral("0"), true);
-        QCOMPARE(std::get<solve::SolveRequest>(withN).target.n, std::optional<double>(6000.0));
-        QCOMPARE(std::get<solve::SolveRequest>(withN).target.minDepth, 0LL);
-        const auto noN = solve::readRequest(QStringLiteral("9000"), QStringLiteral(""), QStringLiteral("50"),
+        QCOMPARE(std::get<gui::solve::SolveRequest>(withN).target.n, std::optional<double>(6000.0));
+        QCOMPARE(std::get<gui::solve::SolveRequest>(withN).target.minDepth, 0LL);
+        const auto noN = gui::solve::readRequest(QStringLiteral("9000"), QStringLiteral(""), QStringLiteral("50"),
                                             QStringLiteral("500"), true);
-        QVERIFY(!std::get<solve::SolveRequest>(noN).target.n);
+        QVERIFY(!std::get<gui::solve::SolveRequest>(noN).target.n);
     }
 
     void aRefusedNumberCorrectedInTheDialogSolves() {
@@ -361,7 +361,7 @@ private slots:
         QFETCH(QString, multiple);
         SolveFixture f(module);
         f.type("cbe_hr", hr);
-        QSignalSpy changed(f.window.get(), &frame::ModuleWindow::contentChanged);
+        QSignalSpy changed(f.window.get(), &gui::frame::ModuleWindow::contentChanged);
         DialogInput in(ra);
         in.press = "cbt_LeastDiameter";
         f.solve(in);

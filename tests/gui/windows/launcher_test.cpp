@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using sp::app::LauncherWindow;
+using sp::gui::app::LauncherWindow;
 using Fixture = sp::test::LauncherFixture;
 
 class LauncherTest : public QObject {
@@ -61,14 +61,14 @@ private slots:
     void theMenusExitClosesTheLauncher_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("不保存") << int(sp::frame::SaveAnswer::Discard) << true;
-        QTest::newRow("取消") << int(sp::frame::SaveAnswer::Cancel) << false;
+        QTest::newRow("不保存") << int(sp::gui::frame::SaveAnswer::Discard) << true;
+        QTest::newRow("取消") << int(sp::gui::frame::SaveAnswer::Cancel) << false;
     }
     void theMenusExitClosesTheLauncher() {
         QFETCH(int, answer);
         QFETCH(bool, closed);
         Fixture f;
-        f.projectMessages.answer = static_cast<sp::frame::SaveAnswer>(answer);
+        f.projectMessages.answer = static_cast<sp::gui::frame::SaveAnswer>(answer);
         sp::test::WindowDriver{f.open(1)}.click("cbt_compute");
         f.launcher.findChild<QAction*>(QStringLiteral("act_tuichu"))->trigger();
         QCOMPARE(f.projectMessages.questions.size(), 1);
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(first->isVisible());
         QTest::mouseClick(open1, Qt::LeftButton);
         QCOMPARE(launcher.moduleWindow(1), first.data());
-        QCOMPARE(launcher.findChildren<sp::module1::Module1Window*>().size(), 1);
+        QCOMPARE(launcher.findChildren<sp::gui::windows::Module1Window*>().size(), 1);
 
         first->close();
         QTRY_VERIFY(!first); // the closed window is gone, not hidden
@@ -95,13 +95,13 @@ private slots:
         QTest::mouseClick(open1, Qt::LeftButton);
         QVERIFY(launcher.moduleWindow(1));
         QVERIFY(launcher.moduleWindow(1)->isVisible());
-        QCOMPARE(launcher.findChildren<sp::module1::Module1Window*>().size(), 1);
+        QCOMPARE(launcher.findChildren<sp::gui::windows::Module1Window*>().size(), 1);
 
         // Windows of different modules stand side by side, each with its own pages.
         QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("cbt_Gongshi2")), Qt::LeftButton);
-        QVERIFY(qobject_cast<sp::module2::Module2Window*>(launcher.moduleWindow(2)));
+        QVERIFY(qobject_cast<sp::gui::windows::Module2Window*>(launcher.moduleWindow(2)));
         QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("cbt_Gongshi3")), Qt::LeftButton);
-        QVERIFY(qobject_cast<sp::module3::Module3Window*>(launcher.moduleWindow(3)));
+        QVERIFY(qobject_cast<sp::gui::windows::Module3Window*>(launcher.moduleWindow(3)));
         QVERIFY(launcher.moduleWindow(1)->isVisible());
     }
 
@@ -119,7 +119,7 @@ private slots:
         QFETCH(int, module);
         Fixture f;
         LauncherWindow& launcher = f.launcher;
-        QPointer<sp::frame::ModuleWindow> first = f.open(module);
+        QPointer<sp::gui::frame::ModuleWindow> first = f.open(module);
         QVERIFY(first);
         sp::test::WindowDriver driver{first.data()};
         for (const char* d : {"1100", "1200"}) {
@@ -137,7 +137,7 @@ private slots:
 
         QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("cbt_Gongshi%1").arg(module)),
                           Qt::LeftButton);
-        sp::frame::ModuleWindow* again = f.window(module);
+        sp::gui::frame::ModuleWindow* again = f.window(module);
         QVERIFY(again);
         driver.root = again;
         if (module == 3) {
@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<bool>("projectSavedBefore");
         QTest::addColumn<bool>("fileChosen"); // the answer of 项目另存为
         QTest::addColumn<bool>("closed");
-        using sp::frame::SaveAnswer;
+        using sp::gui::frame::SaveAnswer;
         const int save = int(SaveAnswer::Save), discard = int(SaveAnswer::Discard),
                   cancel = int(SaveAnswer::Cancel);
         QTest::newRow("不保存") << discard << false << true << true;
@@ -207,8 +207,8 @@ private slots:
         QFETCH(bool, fileChosen);
         QFETCH(bool, closed);
         Fixture f;
-        f.projectMessages.answer = static_cast<sp::frame::SaveAnswer>(answer);
-        QPointer<sp::frame::ModuleWindow> windows[3];
+        f.projectMessages.answer = static_cast<sp::gui::frame::SaveAnswer>(answer);
+        QPointer<sp::gui::frame::ModuleWindow> windows[3];
         for (int module = 1; module <= 3; ++module) {
             windows[module - 1] = f.open(module);
             if (module < 3) // the third window calculates nothing
@@ -231,10 +231,10 @@ private slots:
                                                            listed + QStringLiteral("是否保存后退出？")}));
         QVERIFY(f.windowMessages.questions.isEmpty());
         QCOMPARE(f.launcher.isVisible(), !closed);
-        for (const QPointer<sp::frame::ModuleWindow>& window : windows)
+        for (const QPointer<sp::gui::frame::ModuleWindow>& window : windows)
             QTRY_COMPARE(bool(window), !closed);
 
-        const bool saving = answer == int(sp::frame::SaveAnswer::Save);
+        const bool saving = answer == int(sp::gui::frame::SaveAnswer::Save);
         QCOMPARE(QFile::exists(f.documents() + QStringLiteral("/嵌岩桩计算书(依据DBJ52T088-2018)_文本.txt")),
                  saving);
         QCOMPARE(QFile::exists(f.documents() + QStringLiteral("/嵌岩桩计算书(依据DBJ52T088-2018)_表格.txt")),

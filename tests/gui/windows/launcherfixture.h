@@ -23,7 +23,7 @@ struct LauncherFixture {
     explicit LauncherFixture(const QString& base = {})
         : root(base.isEmpty() ? folder.path() : base),
           launcher([this](int module, QWidget* parent) { return makeWindow(module, parent); }) {
-        app::ProjectController& p = launcher.project();
+        gui::app::ProjectController& p = launcher.project();
         p.setMessageSink(&projectMessages);
         p.setFileChooser(&files);
         p.setSettingsFile(root + QStringLiteral("/settings.ini"));
@@ -34,21 +34,21 @@ struct LauncherFixture {
 
     QString documents() const { return root + QStringLiteral("/Documents"); }
     QString file(const QString& name) const { return root + QLatin1Char('/') + name; }
-    app::ProjectController& project() { return launcher.project(); }
+    gui::app::ProjectController& project() { return launcher.project(); }
 
     // The module's window, opened from the launcher's button if it is not open yet; module 3's
     // warning accepted.
-    frame::ModuleWindow* open(int module) {
+    gui::frame::ModuleWindow* open(int module) {
         const bool wasOpen = launcher.moduleWindow(module) != nullptr;
         QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("cbt_Gongshi%1").arg(module)),
                           Qt::LeftButton);
-        auto* window = qobject_cast<frame::ModuleWindow*>(launcher.moduleWindow(module));
+        auto* window = qobject_cast<gui::frame::ModuleWindow*>(launcher.moduleWindow(module));
         if (window && module == 3 && !wasOpen)
             WindowDriver{window}.click("cbt_tongyi");
         return window;
     }
-    frame::ModuleWindow* window(int module) const {
-        return qobject_cast<frame::ModuleWindow*>(launcher.moduleWindow(module));
+    gui::frame::ModuleWindow* window(int module) const {
+        return qobject_cast<gui::frame::ModuleWindow*>(launcher.moduleWindow(module));
     }
     // Lets the project compare what the windows hold after the changes just made.
     static void settle() { QCoreApplication::processEvents(); }
@@ -59,17 +59,17 @@ struct LauncherFixture {
     RecordingMessages windowMessages;  // every module window's
     FakeFiles files;                   // the project's and the windows' dialogs
     int readings = 0;
-    app::LauncherWindow launcher;
+    gui::app::LauncherWindow launcher;
 
 private:
     QWidget* makeWindow(int module, QWidget* parent) {
-        frame::ModuleWindow* window = nullptr;
+        gui::frame::ModuleWindow* window = nullptr;
         if (module == 1)
-            window = new module1::Module1Window(parent);
+            window = new gui::windows::Module1Window(parent);
         else if (module == 2)
-            window = new module2::Module2Window(parent);
+            window = new gui::windows::Module2Window(parent);
         else
-            window = new module3::Module3Window(parent);
+            window = new gui::windows::Module3Window(parent);
         window->setMessageSink(&windowMessages);
         window->setFileChooser(&files);
         window->setDocumentsFolder(documents());

@@ -20,7 +20,7 @@
 #include <sstream>
 
 using namespace sp;
-using sp::module1::Module1Window;
+using sp::gui::windows::Module1Window;
 
 namespace {
 
@@ -44,7 +44,7 @@ private slots:
     void newWindowStartsAtTheDefaults() {
         Fixture f;
         // The design size, shortened only where the screen is smaller.
-        QCOMPARE(f.window.size(), frame::ModuleWindow::openingSize({370, 764}, f.window.screen()->availableSize()));
+        QCOMPARE(f.window.size(), gui::frame::ModuleWindow::openingSize({370, 764}, f.window.screen()->availableSize()));
         QCOMPARE(f.get<QComboBox>("cbb_jmlx")->currentText(), QStringLiteral("圆桩"));
         QCOMPARE(f.get<QComboBox>("cbe_dd")->currentText(), QStringLiteral("1000"));
         QCOMPARE(f.get<QComboBox>("cbe_tyzd")->currentText(), QStringLiteral("0"));
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(status->isVisible());
         QVERIFY(!f.get<QLabel>("img_logo")->isVisible());
         QCOMPARE(status->text(), QStringLiteral("较软岩,岩体较完整"));
-        QCOMPARE(frame::textColour(status), core::kBlack);
+        QCOMPARE(gui::frame::textColour(status), core::kBlack);
         QVERIFY(!f.button("cbt_compute")->isVisible());
         QVERIFY(f.button("cbt_View")->isVisible());
         QCOMPARE(f.window.documents().pileRegister().count(), 1);
@@ -88,8 +88,8 @@ private slots:
         f.click("cbt_compute");
         auto* status = f.get<QLabel>("lb_shuoming");
         QCOMPARE(status->text(), QStringLiteral("桩身直径数据有错"));
-        QCOMPARE(frame::textColour(status), core::kRed);
-        QCOMPARE(frame::textColour(f.get<QComboBox>("cbe_dd")), core::kRed);
+        QCOMPARE(gui::frame::textColour(status), core::kRed);
+        QCOMPARE(gui::frame::textColour(f.get<QComboBox>("cbe_dd")), core::kRed);
         QCOMPARE(f.get<QLabel>("lb_YHxingxi")->text(), QStringLiteral("运行中止，主界面可查看中止位置、原因"));
         QCOMPARE(f.window.documents().pileRegister().count(), 1);
         QCOMPARE(f.window.documents().book().lines(), book);
@@ -98,7 +98,7 @@ private slots:
 
         // Corrected, the pile computes and the status line shows the integrity again.
         f.type("cbe_dd", QStringLiteral("1200"));
-        QCOMPARE(frame::textColour(f.get<QComboBox>("cbe_dd")), core::kBlack);
+        QCOMPARE(gui::frame::textColour(f.get<QComboBox>("cbe_dd")), core::kBlack);
         f.click("cbt_compute");
         QCOMPARE(status->text(), QStringLiteral("较软岩,岩体较完整"));
         QVERIFY(!f.get<QLabel>("img_logo")->isVisible());
@@ -184,20 +184,17 @@ private slots:
         QVERIFY(f.messages.messages.isEmpty());
     }
 
-    void refusedPermissionAndFailedWriteLeaveTheSaveStateAlone() {
+    void unmadeFolderAndFailedWriteLeaveTheSaveStateAlone() {
         Fixture f;
-        test::RefusingPermission refusing;
-        f.window.setStoragePermission(&refusing);
+        f.blockDocumentsFolder();
         f.click("cbt_compute");
         f.click("cbt_View");
         f.click("cbt_Save");
-        QCOMPARE(f.messages.messages,
-                 QStringList({QStringLiteral("需要存贮权限，否则计算结果不能存盘"), QStringLiteral("无权存盘")}));
+        QCOMPARE(f.messages.messages, QStringList({f.unmadeFolderWarning()}));
         QCOMPARE(f.window.documents().saveState().value(), 3);
         QVERIFY(f.button("cbt_Save")->isEnabled());
 
-        frame::DesktopStoragePermission granting;
-        f.window.setStoragePermission(&granting);
+        f.blockDocumentsFolder(false);
         QDir().mkpath(f.savedPath(report::kBookFileName) + QStringLiteral("/blocked"));
         f.messages.messages.clear();
         f.click("cbt_Save");
@@ -280,7 +277,7 @@ private slots:
         auto* status = f.get<QLabel>("lb_shuoming");
         QVERIFY(status->isVisible());
         QCOMPARE(status->text(), QStringLiteral("岩石单轴抗压强度值有错"));
-        QCOMPARE(frame::textColour(f.get<QLineEdit>("edt_frk")), core::kRed);
+        QCOMPARE(gui::frame::textColour(f.get<QLineEdit>("edt_frk")), core::kRed);
         f.type("edt_frk", QStringLiteral("0"));
         QCOMPARE(status->text(), QString());
         QVERIFY(status->isVisible());
@@ -338,14 +335,14 @@ private slots:
         QCOMPARE(status->isVisible(), session.status().visible);
         QCOMPARE(status->text(), QString::fromStdString(session.status().text));
         if (session.status().visible)
-            QCOMPARE(frame::textColour(status), session.status().colour);
+            QCOMPARE(gui::frame::textColour(status), session.status().colour);
         for (const QString& box : kBoxes)
             QCOMPARE(f.box(box), QString::fromStdString(session.box(box.toStdString())));
         for (const char* field : {"cbe_dd", "cbe_tyzd", "cbe_hr", "cbe_yswzcd"})
             QCOMPARE(f.get<QComboBox>(field)->currentText(), QString::fromStdString(session.fieldText(field)));
         QCOMPARE(f.get<QLineEdit>("edt_frk")->text(), QString::fromStdString(session.fieldText("edt_frk")));
         for (const auto& [name, colour] : session.fieldColours())
-            QCOMPARE(frame::textColour(f.window.findChild<QWidget*>(QString::fromStdString(name))), colour);
+            QCOMPARE(gui::frame::textColour(f.window.findChild<QWidget*>(QString::fromStdString(name))), colour);
         QCOMPARE(f.button("cbt_View")->isVisible(), session.calculated());
         QCOMPARE(f.window.documents().pileRegister().count(), session.documents().pileRegister().count());
     }

@@ -9,7 +9,7 @@
 #include <QTableWidget>
 
 using namespace sp;
-using sp::module2::Module2Window;
+using sp::gui::windows::Module2Window;
 
 namespace {
 
@@ -32,12 +32,12 @@ private slots:
     void defaultPileComputesInGreen() {
         Fixture f;
         // The design size, shortened only where the screen is smaller.
-        QCOMPARE(f.window.size(), frame::ModuleWindow::openingSize({370, 800}, f.window.screen()->availableSize()));
+        QCOMPARE(f.window.size(), gui::frame::ModuleWindow::openingSize({370, 800}, f.window.screen()->availableSize()));
         f.click("cbt_compute");
         QCOMPARE(f.box("edt_Quk"), QStringLiteral("16912"));
         QCOMPARE(f.box("edt_ra"), QStringLiteral("8456"));
         QCOMPARE(f.box("edt_percent"), QStringLiteral("66%"));
-        QCOMPARE(frame::textColour(f.get<QLineEdit>("edt_ra")), core::kGreen);
+        QCOMPARE(gui::frame::textColour(f.get<QLineEdit>("edt_ra")), core::kGreen);
         QCOMPARE(QString::fromUtf8(f.window.verdict()), QStringLiteral("合规"));
         auto* grid = f.get<QTableWidget>("StringGrid_QB2");
         QCOMPARE(grid->item(0, module2::kColShare)->text(), QStringLiteral("34.21%"));
@@ -49,12 +49,12 @@ private slots:
         f.choose("cbb_chezhuxishu", 0);
         auto* status = f.get<QLabel>("lb_shuoming");
         QCOMPARE(status->text(), QStringLiteral("提示：指定的系数需自行确定其合理性"));
-        QCOMPARE(frame::textColour(status), core::kMagenta);
-        QCOMPARE(frame::textColour(f.get<QLabel>("lb_chezhuxishu")), core::kMagenta);
+        QCOMPARE(gui::frame::textColour(status), core::kMagenta);
+        QCOMPARE(gui::frame::textColour(f.get<QLabel>("lb_chezhuxishu")), core::kMagenta);
         QVERIFY(!f.get<QCheckBox>("ckb_dixiashui")->isEnabled());
         QVERIFY(!f.get<QComboBox>("cbb_wanzhengchengdu")->isEnabled());
         f.click("cbt_compute");
-        QCOMPARE(frame::textColour(f.get<QLineEdit>("edt_ra")), core::kMagenta);
+        QCOMPARE(gui::frame::textColour(f.get<QLineEdit>("edt_ra")), core::kMagenta);
         QCOMPARE(QString::fromUtf8(f.window.verdict()), QStringLiteral("超规"));
     }
 

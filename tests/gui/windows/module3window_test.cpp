@@ -8,7 +8,7 @@
 #include <QScreen>
 
 using namespace sp;
-using sp::module3::Module3Window;
+using sp::gui::windows::Module3Window;
 
 namespace {
 
@@ -26,7 +26,7 @@ void enterOblongExample(Fixture& f) {
 }
 
 core::Colour colourOf(Fixture& f, const QString& box) {
-    return frame::textColour(f.window.findChild<QLineEdit*>(box));
+    return gui::frame::textColour(f.window.findChild<QLineEdit*>(box));
 }
 
 } // namespace
@@ -37,7 +37,7 @@ private slots:
     void opensBehindTheWarning() {
         Fixture f;
         // The design size, shortened only where the screen is smaller.
-        QCOMPARE(f.window.size(), frame::ModuleWindow::openingSize({370, 800}, f.window.screen()->availableSize()));
+        QCOMPARE(f.window.size(), gui::frame::ModuleWindow::openingSize({370, 800}, f.window.screen()->availableSize()));
         QVERIFY(f.get<QWidget>("AlertLayer")->isVisible());
         QVERIFY(!f.get<QWidget>("MainFormLayer")->isVisible());
         QCOMPARE(f.get<QLabel>("Label1")->text(), QStringLiteral("警    示"));
@@ -76,8 +76,8 @@ private slots:
         f.choose("cbb_deqcheck", 2); // C-最大回转半径折算
         auto* status = f.get<QLabel>("lb_shuoming");
         QCOMPARE(status->text(), QStringLiteral("超规选项，谨慎抉择，结果仅供研究"));
-        QCOMPARE(frame::textColour(status), core::kRed);
-        QCOMPARE(frame::textColour(f.get<QLabel>("lb_deqcheck")), core::kRed);
+        QCOMPARE(gui::frame::textColour(status), core::kRed);
+        QCOMPARE(gui::frame::textColour(f.get<QLabel>("lb_deqcheck")), core::kRed);
         for (const QString& box : kMethodBoxes)
             QVERIFY(f.box(box).isEmpty());
         QVERIFY(!f.box("edt_rc").isEmpty());
@@ -91,14 +91,14 @@ private slots:
         QCOMPARE(colourOf(f, QStringLiteral("edt_rc")), core::kGreen);
         // Said in words as well as by the red of the numbers.
         QCOMPARE(verdict->text(), QStringLiteral("超规：结果仅供研究，实际工程不得采用"));
-        QCOMPARE(frame::textColour(verdict), core::kRed);
+        QCOMPARE(gui::frame::textColour(verdict), core::kRed);
         f.click("cbt_View");
         QVERIFY(f.get<QPlainTextEdit>("meo_jisuanjieguo_Doc")->toPlainText().contains(QStringLiteral("超规")));
         f.click("cbt_Exit");
 
         f.choose("cbb_deqcheck", 0);
         QCOMPARE(status->text(), QStringLiteral("规范推荐算法"));
-        QCOMPARE(frame::textColour(status), core::kBlack);
+        QCOMPARE(gui::frame::textColour(status), core::kBlack);
         f.click("cbt_compute");
         for (const QString& box : kMethodBoxes)
             QCOMPARE(colourOf(f, box), core::kGreen);
@@ -112,14 +112,14 @@ private slots:
         auto* method = f.get<QComboBox>("cbb_deqcheck");
         QVERIFY(!method->isEnabled());
         QCOMPARE(method->currentIndex(), 2);
-        QCOMPARE(frame::textColour(f.get<QLabel>("lb_deqcheck")), core::kBlack);
+        QCOMPARE(gui::frame::textColour(f.get<QLabel>("lb_deqcheck")), core::kBlack);
         f.click("cbt_compute");
         QCOMPARE(f.window.verdict(), module3::ComplianceVerdict::Compliant);
         QCOMPARE(colourOf(f, QStringLiteral("edt_ra")), core::kGreen);
 
         f.choose("cbb_jmlx", 2); // back to a section the method applies to: red again
         QVERIFY(method->isEnabled());
-        QCOMPARE(frame::textColour(f.get<QLabel>("lb_deqcheck")), core::kRed);
+        QCOMPARE(gui::frame::textColour(f.get<QLabel>("lb_deqcheck")), core::kRed);
     }
 
     void processChangeClearsTheDiameterBoxesToo() {

@@ -40,14 +40,14 @@ using namespace sp;
 
 namespace {
 
-std::unique_ptr<frame::ModuleWindow> makeModule(int module) {
+std::unique_ptr<gui::frame::ModuleWindow> makeModule(int module) {
     switch (module) {
     case 1:
-        return std::make_unique<module1::Module1Window>();
+        return std::make_unique<gui::windows::Module1Window>();
     case 2:
-        return std::make_unique<module2::Module2Window>();
+        return std::make_unique<gui::windows::Module2Window>();
     default:
-        return std::make_unique<module3::Module3Window>();
+        return std::make_unique<gui::windows::Module3Window>();
     }
 }
 
@@ -102,14 +102,14 @@ private slots:
     void toolkitTextsAreChinese() {
         QFETCH(int, button);
         QFETCH(QString, text);
-        QVERIFY(frame::loadToolkitTranslations(*qApp));
+        QVERIFY(gui::frame::loadToolkitTranslations(*qApp));
         QDialogButtonBox box(static_cast<QDialogButtonBox::StandardButton>(button));
         const QString shown = box.button(static_cast<QDialogButtonBox::StandardButton>(button))->text();
         QCOMPARE(shown.left(text.size()), text);
     }
 
     void editMenusAreChinese() {
-        QVERIFY(frame::loadToolkitTranslations(*qApp));
+        QVERIFY(gui::frame::loadToolkitTranslations(*qApp));
         QLineEdit field(QStringLiteral("8456"));
         std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
         const QStringList texts = actionTexts(*menu);
@@ -125,7 +125,7 @@ private slots:
     // "0 bytes").
     void fileDialogsWriteSizesAndDatesInChinese() {
         const QLocale before;
-        QVERIFY(frame::useProgramLocale(*qApp));
+        QVERIFY(gui::frame::useProgramLocale(*qApp));
         QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
         QTemporaryDir folder;
         QFile file(folder.filePath(QStringLiteral("site.sppile")));
@@ -138,7 +138,7 @@ private slots:
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.show();
         auto* model = dynamic_cast<QAbstractProxyModel*>(dialog.proxyModel());
-        QVERIFY(dynamic_cast<frame::FileDialogLocale::Model*>(model));
+        QVERIFY(dynamic_cast<gui::frame::FileDialogLocale::Model*>(model));
         auto* files = qobject_cast<QFileSystemModel*>(model->sourceModel());
         QVERIFY(files);
         const QModelIndex site = model->mapFromSource(files->index(file.fileName()));
@@ -191,7 +191,7 @@ private slots:
         QFETCH(QSize, design);
         QFETCH(QSize, available);
         QFETCH(QSize, opening);
-        QCOMPARE(frame::ModuleWindow::openingSize(design, available), opening);
+        QCOMPARE(gui::frame::ModuleWindow::openingSize(design, available), opening);
     }
 
     void windowsResizeAndFitAShortScreen_data() {
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QSize, screen);
         // The room a desktop's title bar and panel take.
         const int allowance = 40;
-        const QSize opening = frame::ModuleWindow::openingSize({370, designHeight(module)}, screen);
+        const QSize opening = gui::frame::ModuleWindow::openingSize({370, designHeight(module)}, screen);
         QVERIFY(opening.height() <= screen.height() - allowance);
         test::AnyWindowFixture f(makeModule(module));
         f.window.resize(opening);
@@ -291,9 +291,9 @@ private slots:
     // The windows a module window opens beside it fit the smaller laptop's screen too.
     void dialogsFitALaptop() {
         const QSize room(1280, 720 - 40);
-        solve::SolveDialog depth(solve::SolveDialog::Form::SocketDepth, true);
-        solve::SolveDialog layer(solve::SolveDialog::Form::BottomLayer, false);
-        gui::ChartWindow chart({});
+        gui::solve::SolveDialog depth(gui::solve::SolveDialog::Form::SocketDepth, true);
+        gui::solve::SolveDialog layer(gui::solve::SolveDialog::Form::BottomLayer, false);
+        gui::charts::ChartWindow chart({});
         chart.showCapacity(charts::capacityCurve(module1::Inputs{}));
         for (QWidget* window : std::initializer_list<QWidget*>{&depth, &layer, &chart}) {
             window->show();
@@ -306,7 +306,7 @@ private slots:
     // at every size of the slider, so that a row with "完整" is as wide as its columns say, as one
     // with "较完整" is.
     void tablePageColumnsLineUp() {
-        test::WindowFixture<module1::Module1Window> f;
+        test::WindowFixture<gui::windows::Module1Window> f;
         f.click("cbt_compute");
         f.type("cbe_yswzcd", QStringLiteral("完整"));
         f.click("cbt_compute");
@@ -342,7 +342,7 @@ private slots:
     }
 
     void aWiderWindowShowsTheBookWhole() {
-        test::WindowFixture<module1::Module1Window> f;
+        test::WindowFixture<gui::windows::Module1Window> f;
         f.click("cbt_compute");
         f.click("cbt_View");
         auto* book = f.get<QPlainTextEdit>("meo_jisuanjieguo_Doc");
@@ -364,7 +364,7 @@ private slots:
     void resultColumnsHoldTheirWidestTexts() {
         QFETCH(int, column);
         QFETCH(QString, widest);
-        test::WindowFixture<module1::Module1Window> f;
+        test::WindowFixture<gui::windows::Module1Window> f;
         for (const char* name : {"Grid2_Youhuajieguo", "Grid3_Youhuasaixuan"}) {
             auto* view = f.get<QTableView>(name);
             QVERIFY(view);
@@ -374,7 +374,7 @@ private slots:
     }
 
     void sortedHeadersFitTheirColumns() {
-        test::WindowFixture<module1::Module1Window> f;
+        test::WindowFixture<gui::windows::Module1Window> f;
         f.click("cbt_YouHua");
         f.click("cbt_YHcompute");
         QTRY_COMPARE(f.get<QLabel>("lb_YHxingxi")->text(), QStringLiteral("计算完成，桩数：3456 根"));
@@ -392,7 +392,7 @@ private slots:
     }
 
     void rockLayerHeadersAndValuesFit() {
-        test::WindowFixture<module2::Module2Window> f;
+        test::WindowFixture<gui::windows::Module2Window> f;
         auto* grid = f.get<QTableWidget>("StringGrid_QB2");
         QVERIFY(grid);
         // Every column as it is when on show, whatever the settings hide.
