@@ -154,15 +154,6 @@ ModuleLoops Module1Profile::loops(const Options& o) const {
     return loops;
 }
 
-Module1Profile::Key Module1Profile::keyOf(const CandidateSpace& space, const CandidateKey& key) const {
-    Key k;
-    static_cast<CandidateKey&>(k) = key;
-    const ModuleLoops& loops = space.loops();
-    k.grade = loops.perIntegrity[0][key.perIntegrity[0]];
-    k.process = loops.perIntegrity[1][key.perIntegrity[1]];
-    return k;
-}
-
 module1::Inputs Module1Profile::oneLayerInputs(const CandidateSpace& space, const Key& key,
                                                core::Precision precision) const {
     module1::Inputs in;

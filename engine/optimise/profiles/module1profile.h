@@ -46,7 +46,10 @@ public:
     // One candidate: its own key, its calculation through the module's own arithmetic, the two
     // figures its table is sorted and filtered by (Ra and Rc as their cells read back), and a
     // cell of the result table from column 4 on.
-    Key keyOf(const CandidateSpace& space, const CandidateKey& key) const;
+    Key keyOf(const CandidateSpace& space, const CandidateKey& key) const {
+        const ModuleLoops& loops = space.loops();
+        return {key, loops.perIntegrity[0][key.perIntegrity[0]], loops.perIntegrity[1][key.perIntegrity[1]]};
+    }
     Evaluation evaluate(const CandidateSpace& space, const Key& key) const;
     RowKeys keys(const Evaluation& evaluation, core::Precision precision) const;
     std::string_view cellText(const CandidateStore& store, const Key& key, const Evaluation& evaluation,

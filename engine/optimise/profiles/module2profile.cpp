@@ -292,12 +292,12 @@ IntegrityValue Module2Profile::integrityValue(int basis, double value) const {
     IntegrityValue v;
     v.basis = basis;
     if (basis == 1) {
-        v.classCode = static_cast<int>(value);
-        v.valid = v.classCode <= 3;
+        const int classCode = static_cast<int>(value); // the option row's class code 1-5
+        v.valid = classCode <= 3;
         if (v.valid)
-            v.text = module2::integrityClassItems()[static_cast<std::size_t>(v.classCode - 1)];
+            v.text = module2::integrityClassItems()[static_cast<std::size_t>(classCode - 1)];
         else
-            v.text = v.classCode == 4 ? "破碎" : "极破碎";
+            v.text = classCode == 4 ? "破碎" : "极破碎";
         return v;
     }
     v.text = core::FixedText(value, 10, 2);
@@ -345,10 +345,7 @@ CandidateInputs Module2Profile::inputs(const CandidateSpace& space, const Candid
 }
 
 Key Module2Profile::keyOf(const CandidateSpace&, const CandidateKey& key) const {
-    Key k;
-    static_cast<CandidateKey&>(k) = key;
-    k.weathering = key.perStrength;
-    return k;
+    return {key, key.perStrength};
 }
 
 bool Module2Profile::rowKeys(const CandidateSpace& space, const CandidateKey& key, core::Precision precision,

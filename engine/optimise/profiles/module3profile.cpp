@@ -102,12 +102,10 @@ std::unique_ptr<const RunTables> Module3Profile::makeTables(const CandidateSpace
 }
 
 Key Module3Profile::keyOf(const CandidateSpace& space, const CandidateKey& key) const {
-    Key k;
-    static_cast<Module1Profile::Key&>(k) = Module1Profile::keyOf(space, key);
     // Round piles take the method the input layer shows.
-    k.method = key.perSection >= 0 ? space.loops().perSection[static_cast<std::size_t>(key.perSection)]
-                                   : static_cast<int>(space.tables<DeqRules>().round.method);
-    return k;
+    const int method = key.perSection >= 0 ? space.loops().perSection[static_cast<std::size_t>(key.perSection)]
+                                           : static_cast<int>(space.tables<DeqRules>().round.method);
+    return {Module1Profile::keyOf(space, key), method};
 }
 
 CandidateInputs Module3Profile::inputs(const CandidateSpace& space, const CandidateKey& key,

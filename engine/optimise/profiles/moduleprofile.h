@@ -41,8 +41,10 @@ struct SectionEvaluation {
     core::SectionGeometry geometry;
 };
 
-class ModuleProfile : public ModuleOptionRows,
-                      public CandidateEvaluation,
+// The candidate evaluation comes first: the run calls it for every candidate, through no
+// adjustment of the profile's address.
+class ModuleProfile : public CandidateEvaluation,
+                      public ModuleOptionRows,
                       public ResultTableColumns,
                       public RowRecall,
                       public RunWriteBack {

@@ -44,10 +44,9 @@ struct DepthValue {
 struct IntegrityValue {
     int basis = 1;     // 1 class, 2 index
     std::string text;  // the class word or the index
-    bool valid = true; // an index the calculation accepts (module 2: a class the grid's list holds)
+    bool valid = true; // a value the module's calculation accepts
     core::IntegrityClass cls = core::IntegrityClass::Intact;
     double kv = 0.0;
-    int classCode = 0; // the option row's class code 1-5; 0 for an index
 };
 
 // Positions of a candidate's values in the lists of the space, the module's own loops included.

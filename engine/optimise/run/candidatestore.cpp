@@ -10,11 +10,6 @@ void CandidateStore::reserve(std::size_t rows) {
     m_rc.reserve(rows);
 }
 
-void CandidateStore::append(const RowKeys& keys) {
-    m_ra.push_back(keys.ra);
-    m_rc.push_back(keys.rc);
-}
-
 double CandidateStore::firstKey(RowId id) const {
     const CandidateKey key = m_space->decode(id);
     const double first = m_space->firstValue(key).number;

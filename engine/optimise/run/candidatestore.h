@@ -19,7 +19,10 @@ public:
     CandidateStore(std::shared_ptr<const CandidateSpace> space, core::Precision precision);
 
     // Adds the next candidate of the run, which passed its calculation.
-    void append(const RowKeys& keys);
+    void append(const RowKeys& keys) {
+        m_ra.push_back(keys.ra);
+        m_rc.push_back(keys.rc);
+    }
     void reserve(std::size_t rows);
 
     std::size_t size() const { return m_ra.size(); }
