@@ -1,7 +1,7 @@
 #include "optimise/options/options.h"
 
-#include "optimise/options/rowreader.h"
 #include "optimise/options/moduleoptionrows.h"
+#include "optimise/options/rowreader.h"
 
 #include "core/numbers.h"
 #include "module1/module1calc.h"

@@ -305,18 +305,24 @@ std::unique_ptr<ModuleCells> Module1Profile::cells(const CandidateStore& store) 
     return profileCells(*this, store);
 }
 
+namespace {
+
+FileLayout oneLayerFileLayout() {
+    FileLayout layout;
+    layout.heading1 =
+        " 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  嵌岩深度  岩石强度  完整程度  成    桩  "
+        "等效直径  等效直径  深 径 比  综合系数  桩承载力  桩混凝土  工艺系数  桩身强度 ";
+    layout.heading2Raw = layout.heading2Filtered =
+        " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  或 指 数  工    艺  算 "
+        "   法   deq(mm)    hr/d      ζr      Ra(kN)   强度等级    ψc      Rc(kN)  ";
+    layout.fields = kFileFields;
+    return layout;
+}
+
+} // namespace
+
 const FileLayout& Module1Profile::fileLayout() const {
-    static const FileLayout layout = [] {
-        FileLayout l;
-        l.heading1 =
-            " 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  嵌岩深度  岩石强度  完整程度  成    桩  "
-            "等效直径  等效直径  深 径 比  综合系数  桩承载力  桩混凝土  工艺系数  桩身强度 ";
-        l.heading2Raw = l.heading2Filtered =
-            " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  或 指 数  工    艺  算 "
-            "   法   deq(mm)    hr/d      ζr      Ra(kN)   强度等级    ψc      Rc(kN)  ";
-        l.fields = kFileFields;
-        return l;
-    }();
+    static const FileLayout layout = oneLayerFileLayout();
     return layout;
 }
 

@@ -69,9 +69,11 @@ public:
 protected:
     void writeBack(const RunEnding& ending, InputLayerState& state) const override;
 
-    module1::Inputs oneLayerInputs(const CandidateSpace& space, const Key& key, core::Precision precision) const;
+    module1::Inputs oneLayerInputs(const CandidateSpace& space, const Key& key,
+                                   core::Precision precision) const;
     // The one-layer arithmetic, with the module's rule for deq where it has one.
-    Evaluation evaluateOneLayer(const CandidateSpace& space, const Key& key, const module1::DeqRule* rule) const;
+    Evaluation evaluateOneLayer(const CandidateSpace& space, const Key& key,
+                                const module1::DeqRule* rule) const;
     // The candidate's calculation as its window makes it; `extras` (when given) takes what the
     // module's window shows besides module 1's outcome.
     virtual module1::Outcome calculate(const CandidateSpace& space, const CandidateKey& key,

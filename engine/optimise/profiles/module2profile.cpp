@@ -462,20 +462,26 @@ std::unique_ptr<ModuleCells> Module2Profile::cells(const CandidateStore& store) 
     return profileCells(*this, store);
 }
 
+namespace {
+
+FileLayout rockGridFileLayout() {
+    FileLayout layout;
+    layout.bannerLeft = 77;
+    layout.bannerRight = 79;
+    layout.heading1 =
+        " 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  嵌岩深度  岩石强度  岩石风化  完整程度  "
+        "端阻系数  侧阻系数  嵌岩侧阻  嵌岩侧阻  嵌岩端阻  嵌岩端阻  嵌岩阻力  桩承载力 ";
+    layout.heading2Raw = layout.heading2Filtered =
+        " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  程    度  或 指 数  "
+        "   C1        C2     Qsrk(kN)  占百分比   Qpk(kN)  占百分比   Qrk(kN)   Ra(kN)  ";
+    layout.fields = kFileFields;
+    return layout;
+}
+
+} // namespace
+
 const FileLayout& Module2Profile::fileLayout() const {
-    static const FileLayout layout = [] {
-        FileLayout l;
-        l.bannerLeft = 77;
-        l.bannerRight = 79;
-        l.heading1 =
-            " 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  嵌岩深度  岩石强度  岩石风化  完整程度  "
-            "端阻系数  侧阻系数  嵌岩侧阻  嵌岩侧阻  嵌岩端阻  嵌岩端阻  嵌岩阻力  桩承载力 ";
-        l.heading2Raw = l.heading2Filtered =
-            " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  程    度  或 指 数  "
-            "   C1        C2     Qsrk(kN)  占百分比   Qpk(kN)  占百分比   Qrk(kN)   Ra(kN)  ";
-        l.fields = kFileFields;
-        return l;
-    }();
+    static const FileLayout layout = rockGridFileLayout();
     return layout;
 }
 

@@ -88,7 +88,8 @@ ModuleLoops Module3Profile::loops(const Options& o) const {
     return loops;
 }
 
-std::unique_ptr<const RunTables> Module3Profile::makeTables(const CandidateSpace&, const RunContext* context) const {
+std::unique_ptr<const RunTables> Module3Profile::makeTables(const CandidateSpace&,
+                                                            const RunContext* context) const {
     auto tables = std::make_unique<DeqRules>();
     if (context)
         tables->round = *context;
@@ -103,8 +104,9 @@ std::unique_ptr<const RunTables> Module3Profile::makeTables(const CandidateSpace
 
 Key Module3Profile::keyOf(const CandidateSpace& space, const CandidateKey& key) const {
     // Round piles take the method the input layer shows.
-    const int method = key.perSection >= 0 ? space.loops().perSection[static_cast<std::size_t>(key.perSection)]
-                                           : static_cast<int>(space.tables<DeqRules>().round.method);
+    const int method = key.perSection >= 0
+                           ? space.loops().perSection[static_cast<std::size_t>(key.perSection)]
+                           : static_cast<int>(space.tables<DeqRules>().round.method);
     return {Module1Profile::keyOf(space, key), method};
 }
 
@@ -166,23 +168,29 @@ std::unique_ptr<ModuleCells> Module3Profile::cells(const CandidateStore& store) 
     return profileCells(*this, store);
 }
 
+namespace {
+
+FileLayout methodFileLayout() {
+    FileLayout layout;
+    layout.width = 190;
+    layout.bannerLeft = layout.bannerRight = 83;
+    layout.heading1 =
+        " 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  嵌岩深度  岩石强度  完整程度  成    桩  "
+        "等效直径  等效直径  深 径 比  综合系数  桩承载力  桩混凝土  工艺系数  桩身强度  计算结果 ";
+    layout.heading2Raw =
+        " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  或 指 数  工    艺  算 "
+        "   法   deq(mm)    hr/d      ζr      Ra(kN)   强度等级    ψc      Rc(kN)   合规判定 ";
+    layout.heading2Filtered =
+        " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  或 指 数  工    艺  方 "
+        "   法   deq(mm)    hr/d      ζr      Ra(kN)   强度等级    ψc      Rc(kN)   合规判定 ";
+    layout.fields = kFileFields;
+    return layout;
+}
+
+} // namespace
+
 const FileLayout& Module3Profile::fileLayout() const {
-    static const FileLayout layout = [] {
-        FileLayout l;
-        l.width = 190;
-        l.bannerLeft = l.bannerRight = 83;
-        l.heading1 =
-            " 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  嵌岩深度  岩石强度  完整程度  成    桩  "
-            "等效直径  等效直径  深 径 比  综合系数  桩承载力  桩混凝土  工艺系数  桩身强度  计算结果 ";
-        l.heading2Raw =
-            " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  或 指 数  工    艺  算 "
-            "   法   deq(mm)    hr/d      ζr      Ra(kN)   强度等级    ψc      Rc(kN)   合规判定 ";
-        l.heading2Filtered =
-            " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  或 指 数  工    艺  方 "
-            "   法   deq(mm)    hr/d      ζr      Ra(kN)   强度等级    ψc      Rc(kN)   合规判定 ";
-        l.fields = kFileFields;
-        return l;
-    }();
+    static const FileLayout layout = methodFileLayout();
     return layout;
 }
 
@@ -197,7 +205,8 @@ Recall Module3Profile::recall(const RowCells& row) const {
 module1::Outcome Module3Profile::calculate(const CandidateSpace& space, const CandidateKey& key,
                                            core::Precision precision, OneLayerFields* extras) const {
     const Key k = keyOf(space, key);
-    const module3::Outcome outcome = module3::calculate(module3Inputs(oneLayerInputs(space, k, precision), k));
+    const module3::Outcome outcome =
+        module3::calculate(module3Inputs(oneLayerInputs(space, k, precision), k));
     if (extras) {
         extras->verdict = outcome.verdict;
         extras->boxColours = outcome.boxColours;

@@ -41,7 +41,8 @@ public:
     std::uint64_t methodLoop(const Options& options) const override;
 
     ModuleLoops loops(const Options& options) const override;
-    std::unique_ptr<const RunTables> makeTables(const CandidateSpace& space, const RunContext* context) const override;
+    std::unique_ptr<const RunTables> makeTables(const CandidateSpace& space,
+                                                const RunContext* context) const override;
     bool rowKeys(const CandidateSpace& space, const CandidateKey& key, core::Precision precision,
                  RowKeys& keys) const override;
     double socketVolume(const CandidateSpace& space, const CandidateKey& key) const override;

@@ -43,7 +43,8 @@ const FileLayout& fileLayoutOf(ModuleKind module) {
     return profileOf(module).fileLayout();
 }
 
-CandidateInputs candidateInputs(const CandidateSpace& space, const CandidateKey& key, core::Precision precision) {
+CandidateInputs candidateInputs(const CandidateSpace& space, const CandidateKey& key,
+                                core::Precision precision) {
     return profileOf(space.module()).inputs(space, key, precision);
 }
 

@@ -68,6 +68,7 @@ protected:
 const ModuleProfile& profileOf(ModuleKind module);
 
 // The candidate written into its module window's input fields.
-CandidateInputs candidateInputs(const CandidateSpace& space, const CandidateKey& key, core::Precision precision);
+CandidateInputs candidateInputs(const CandidateSpace& space, const CandidateKey& key,
+                                core::Precision precision);
 
 } // namespace sp::optimise

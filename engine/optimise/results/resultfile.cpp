@@ -154,8 +154,8 @@ int digitsOf(std::size_t n) {
 class RowWriter {
 public:
     RowWriter(const ResultTable& table, bool gbk, int digits)
-        : m_table(table), m_row(*table.store()), m_layout(fileLayoutOf(table.store()->module())), m_fields(gbk), m_gbk(gbk),
-          m_digits(digits) {}
+        : m_table(table), m_row(*table.store()), m_layout(fileLayoutOf(table.store()->module())),
+          m_fields(gbk), m_gbk(gbk), m_digits(digits) {}
 
     void rows(std::string& block, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {

@@ -99,8 +99,9 @@ void CandidateSpace::makeIntegrityList(const Options& o) {
 // One block per section in the order of the section row; a loop per section goes through its
 // positions for every section that is not round.
 void CandidateSpace::makeBlocks(const std::vector<double>& kinds) {
-    const std::uint64_t perSize = m_depth.size() * m_frk.size() * m_loops.perStrength.size() * m_integrity.size() *
-                                  m_loops.perIntegrity[0].size() * m_loops.perIntegrity[1].size();
+    const std::uint64_t perSize = m_depth.size() * m_frk.size() * m_loops.perStrength.size() *
+                                  m_integrity.size() * m_loops.perIntegrity[0].size() *
+                                  m_loops.perIntegrity[1].size();
     for (double code : kinds) {
         Block b;
         b.kind = static_cast<SectionType>(static_cast<int>(code));

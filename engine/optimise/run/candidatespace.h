@@ -57,7 +57,7 @@ struct CandidateKey {
     std::uint32_t depth = 0;
     std::uint32_t frk = 0;
     std::uint32_t integrity = 0;
-    std::uint32_t perStrength = 0;                   // ModuleLoops::perStrength
+    std::uint32_t perStrength = 0;                  // ModuleLoops::perStrength
     std::array<std::uint32_t, 2> perIntegrity = {}; // ModuleLoops::perIntegrity
     int perSection = -1; // ModuleLoops::perSection; -1 for a round pile, or without that loop
 };

@@ -1,6 +1,6 @@
 #include "optimise/optimisepage.h"
-#include "optimise/results/fasttext.h"
 #include "optimise/results/celltexts.h"
+#include "optimise/results/fasttext.h"
 #include "optimise/run/enumeration.h"
 #include "optimisetestsupport.h"
 
@@ -205,7 +205,9 @@ TEST(CandidateRows, EveryCandidateIsWhatTheCalculationMakesOfItsFields) {
         ASSERT_EQ(options.candidateCount(), literal.size());
         for (std::size_t i = 0; i < literal.size(); ++i) {
             const CandidateKey key = space->decode(i);
-            ASSERT_TRUE(sameInputs(std::get<module1::Inputs>(candidateInputs(*space, key, p)), literal[i].inputs)) << i;
+            ASSERT_TRUE(
+                sameInputs(std::get<module1::Inputs>(candidateInputs(*space, key, p)), literal[i].inputs))
+                << i;
             const module1::Outcome outcome = module1::calculate(literal[i].inputs);
             RowKeys keys;
             const bool passed = space->evaluation().rowKeys(*space, key, p, keys);
@@ -215,7 +217,8 @@ TEST(CandidateRows, EveryCandidateIsWhatTheCalculationMakesOfItsFields) {
                 ++failing;
                 continue;
             }
-            ASSERT_EQ(rowCells(store, static_cast<RowId>(i)), rowFromOutcome(literal[i], outcome, i + 1)) << i;
+            ASSERT_EQ(rowCells(store, static_cast<RowId>(i)), rowFromOutcome(literal[i], outcome, i + 1))
+                << i;
             const std::map<std::string, std::string> boxes(outcome.boxes.begin(), outcome.boxes.end());
             EXPECT_EQ(keys.ra, core::readStrict(boxes.at(module1::kBoxRa)));
             EXPECT_EQ(keys.rc, core::readStrict(boxes.at(module1::kBoxRc)));

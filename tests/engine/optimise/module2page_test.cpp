@@ -83,7 +83,8 @@ TEST(Module2Page, DefaultRunComputesEveryCandidateAsTheModuleDoes) {
     const CandidateSpace& space = t.store()->space();
     for (std::size_t i = 0; i < t.rowCount(); ++i) {
         const RowCells cells = t.cells(i);
-        const module2::Outcome o = module2::calculate(std::get<module2::Inputs>(candidateInputs(space, space.decode(t.rowId(i)), core::kDefaultPrecision)));
+        const module2::Outcome o = module2::calculate(std::get<module2::Inputs>(
+            candidateInputs(space, space.decode(t.rowId(i)), core::kDefaultPrecision)));
         ASSERT_TRUE(o.ok()) << i;
         const std::string quk = gridCell(o, module2::kColQuk);
         const std::string qpk = gridCell(o, module2::kColQpkTotal);
