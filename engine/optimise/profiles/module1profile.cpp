@@ -301,8 +301,8 @@ const std::array<ResultColumnInfo, 18>& Module1Profile::resultColumns() const {
     return columns;
 }
 
-std::unique_ptr<ModuleCells> Module1Profile::cells(const CandidateStore& store) const {
-    return profileCells(*this, store);
+ModuleCells* Module1Profile::cells(const CandidateStore& store, ModuleCellsRoom& room) const {
+    return profileCells(*this, store, room);
 }
 
 namespace {

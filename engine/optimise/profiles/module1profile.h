@@ -59,7 +59,7 @@ public:
     bool hasSortKey(SortKey) const override { return true; }
     const char* onlyKeysStatus() const override { return "仅支持d、Ra、Rc排序"; }
     int lastAlwaysVisibleColumn() const override { return 5; }
-    std::unique_ptr<ModuleCells> cells(const CandidateStore& store) const override;
+    ModuleCells* cells(const CandidateStore& store, ModuleCellsRoom& room) const override;
     const FileLayout& fileLayout() const override;
 
     Recall recall(const std::array<std::string, 18>& cells) const override;

@@ -458,8 +458,8 @@ const std::array<ResultColumnInfo, 18>& Module2Profile::resultColumns() const {
     return columns;
 }
 
-std::unique_ptr<ModuleCells> Module2Profile::cells(const CandidateStore& store) const {
-    return profileCells(*this, store);
+ModuleCells* Module2Profile::cells(const CandidateStore& store, ModuleCellsRoom& room) const {
+    return profileCells(*this, store, room);
 }
 
 namespace {

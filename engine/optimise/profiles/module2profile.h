@@ -84,7 +84,7 @@ public:
     bool hasSortKey(SortKey key) const override { return key != SortKey::Rc; }
     const char* onlyKeysStatus() const override { return "仅支持d、Ra排序"; }
     int lastAlwaysVisibleColumn() const override { return 4; }
-    std::unique_ptr<ModuleCells> cells(const CandidateStore& store) const override;
+    ModuleCells* cells(const CandidateStore& store, ModuleCellsRoom& room) const override;
     const FileLayout& fileLayout() const override;
 
     Recall recall(const std::array<std::string, 18>& cells) const override;

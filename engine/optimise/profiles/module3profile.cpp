@@ -164,8 +164,8 @@ const std::array<ResultColumnInfo, 18>& Module3Profile::resultColumns() const {
     return columns;
 }
 
-std::unique_ptr<ModuleCells> Module3Profile::cells(const CandidateStore& store) const {
-    return profileCells(*this, store);
+ModuleCells* Module3Profile::cells(const CandidateStore& store, ModuleCellsRoom& room) const {
+    return profileCells(*this, store, room);
 }
 
 namespace {

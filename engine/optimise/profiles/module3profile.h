@@ -55,7 +55,7 @@ public:
     bool overStandard(const CandidateSpace& space, const Key& key) const;
 
     const std::array<ResultColumnInfo, 18>& resultColumns() const override;
-    std::unique_ptr<ModuleCells> cells(const CandidateStore& store) const override;
+    ModuleCells* cells(const CandidateStore& store, ModuleCellsRoom& room) const override;
     const FileLayout& fileLayout() const override;
 
     Recall recall(const std::array<std::string, 18>& cells) const override;

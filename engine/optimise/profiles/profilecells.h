@@ -11,7 +11,7 @@
 
 #include "optimise/profiles/moduleprofile.h"
 
-#include <memory>
+#include <new>
 #include <string_view>
 
 namespace sp::optimise {
@@ -47,8 +47,10 @@ private:
 };
 
 template <class Profile>
-std::unique_ptr<ModuleCells> profileCells(const Profile& profile, const CandidateStore& store) {
-    return std::make_unique<ProfileCells<Profile>>(profile, store);
+ModuleCells* profileCells(const Profile& profile, const CandidateStore& store, ModuleCellsRoom& room) {
+    static_assert(sizeof(ProfileCells<Profile>) <= sizeof room.bytes);
+    static_assert(alignof(ProfileCells<Profile>) <= alignof(ModuleCellsRoom));
+    return new (room.bytes) ProfileCells<Profile>(profile, store);
 }
 
 } // namespace sp::optimise

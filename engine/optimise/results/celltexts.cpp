@@ -24,9 +24,11 @@ static_assert(sizeof(CellBuffer::data) >= kNumberTextCapacity);
 } // namespace
 
 CellTexts::CellTexts(const CandidateStore& store)
-    : m_store(store), m_module(tableColumnsOf(store.module()).cells(store)) {}
+    : m_store(store), m_module(tableColumnsOf(store.module()).cells(store, m_room)) {}
 
-CellTexts::~CellTexts() = default;
+CellTexts::~CellTexts() {
+    m_module->~ModuleCells();
+}
 
 void CellTexts::load(RowId id) {
     m_id = id;

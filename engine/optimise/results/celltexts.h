@@ -5,7 +5,6 @@
 
 #include "optimise/results/resultcolumns.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,7 +35,8 @@ public:
 
 private:
     const CandidateStore& m_store;
-    std::unique_ptr<ModuleCells> m_module;
+    ModuleCellsRoom m_room;
+    ModuleCells* m_module;
     RowId m_id = 0;
     CandidateKey m_key;
     bool m_exchanged = false;

@@ -9,7 +9,7 @@
 #include "optimise/run/candidatestore.h"
 
 #include <array>
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -52,6 +52,12 @@ public:
     virtual std::string_view cell(int column, char* buffer) const = 0;
 };
 
+// Room in which a module makes its cells for one reader, so that reading a row costs no
+// allocation.
+struct alignas(std::max_align_t) ModuleCellsRoom {
+    std::byte bytes[512];
+};
+
 class ResultTableColumns {
 public:
     virtual ~ResultTableColumns() = default;
@@ -65,8 +71,8 @@ public:
 
     // The candidate's row is drawn red (module 3: its verdict is "超规").
     virtual bool overStandard(const CandidateSpace&, const CandidateKey&) const { return false; }
-    // The cells of the store's rows, for one reader.
-    virtual std::unique_ptr<ModuleCells> cells(const CandidateStore& store) const = 0;
+    // The cells of the store's rows for one reader, made in `room`; the reader destroys them.
+    virtual ModuleCells* cells(const CandidateStore& store, ModuleCellsRoom& room) const = 0;
 };
 
 // The result columns of a module; they live as long as the program.
