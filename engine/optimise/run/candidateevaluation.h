@@ -18,7 +18,8 @@ struct Options;
 class CandidateSpace;
 struct CandidateKey;
 struct IntegrityValue;
-// What the input layer holds when a run starts: made and read by the module profiles alone.
+// What the input layer holds when a run starts (profiles/runcontext.h): the page is given it, and
+// each module's profile reads its own part.
 struct RunContext;
 
 // The module's own loops, as positions into its own lists (grades, processes, weatherings,
