@@ -5,6 +5,7 @@
 
 #include "milliontable.h"
 #include "optimise/optimisepage.h"
+#include "optimise/results/celltexts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,13 +53,13 @@ OptimisePage& millionPage(ModuleKind module = ModuleKind::Module1) {
 }
 
 void formatAllCells(const ResultTable& table, benchmark::State& state) {
-    const CandidateStore& store = *table.store();
+    CellTexts row(*table.store());
     std::string cell;
     for (std::size_t i = 0; i < table.rowCount(); ++i) {
-        const CandidateStore::Row row = store.row(table.rowId(i));
+        row.load(table.rowId(i));
         for (int column = 0; column < kResultColumns; ++column) {
             cell.clear();
-            store.appendCell(cell, row, column);
+            row.appendCell(cell, column);
             benchmark::DoNotOptimize(cell.data());
         }
     }

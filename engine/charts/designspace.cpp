@@ -33,15 +33,6 @@ struct GeometryKeyHash {
     }
 };
 
-// Ap (mm²) × hr (mm) in m³, from the candidate's calculation; module 2's depth is the socket
-// length of its grid cell, in m.
-double volumeOf(ModuleKind module, const Evaluation& e) {
-    const double area = e.geometry.area / 1e6;
-    if (module == ModuleKind::Module2)
-        return area * e.module2.lr;
-    return area * (e.geometry.hr / 1000.0);
-}
-
 class Volumes {
 public:
     explicit Volumes(const CandidateSpace& space) : m_space(space) {}
@@ -52,7 +43,7 @@ public:
             return m_lastVolume;
         auto found = m_known.find(g);
         if (found == m_known.end())
-            found = m_known.emplace(g, volumeOf(m_space.module(), m_space.evaluate(key))).first;
+            found = m_known.emplace(g, m_space.evaluation().socketVolume(m_space, key)).first;
         m_last = g;
         m_lastVolume = found->second;
         m_hasLast = true;
@@ -169,7 +160,7 @@ DesignSpace designSpace(const ResultTable& table, const OptionTable& options) {
         return out;
     const CandidateStore& store = *table.store();
     const CandidateSpace& space = store.space();
-    const ModuleProfile& profile = space.profile();
+    const ModuleProfile& profile = profileOf(space.module());
     const bool withVerdict = out.module == ModuleKind::Module3;
     Volumes volumes(space);
     out.points.resize(n);

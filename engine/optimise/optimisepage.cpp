@@ -60,7 +60,7 @@ OptimisePage::RunStart OptimisePage::startRun(core::Precision precision) {
             setStatus(start.error->message, core::kRed);
         return start;
     }
-    auto space = std::make_shared<const CandidateSpace>(*reading.options, m_context);
+    auto space = std::make_shared<const CandidateSpace>(*reading.options, &m_context);
     start.run = std::make_unique<Enumeration>(std::move(space), precision);
     return start;
 }

@@ -6,14 +6,16 @@
 // window's page and the command line both drive it and only show what it holds.
 
 #include "core/outcome.h"
-#include "optimise/run/enumeration.h"
-#include "optimise/results/filter.h"
 #include "optimise/options/optiontable.h"
+#include "optimise/profiles/inputlayer.h"
 #include "optimise/profiles/moduleprofile.h"
+#include "optimise/profiles/runcontext.h"
+#include "optimise/results/filter.h"
 #include "optimise/results/recall.h"
 #include "optimise/results/resultfile.h"
 #include "optimise/results/resulttable.h"
 #include "optimise/results/sortstate.h"
+#include "optimise/run/enumeration.h"
 
 #include <functional>
 #include <memory>

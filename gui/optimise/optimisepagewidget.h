@@ -9,7 +9,7 @@
 #include "optimise/backgroundwrite.h"
 #include "optimise/run/enumeration.h"
 #include "optimise/optimisepage.h"
-#include "optimise/modulekind.h"
+#include "optimise/options/modulekind.h"
 #include "optimise/results/recall.h"
 
 #include <QPointer>

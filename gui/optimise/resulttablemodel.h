@@ -2,7 +2,7 @@
 // A result table of the optimisation page as a Qt model: cells are formatted by the engine when
 // the view asks for them, so a million candidates cost no widget items.
 
-#include "optimise/modulekind.h"
+#include "optimise/options/modulekind.h"
 #include "optimise/results/resulttable.h"
 
 #include <QAbstractTableModel>

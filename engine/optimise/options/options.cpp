@@ -1,7 +1,7 @@
 #include "optimise/options/options.h"
 
+#include "optimise/options/moduleoptionrows.h"
 #include "optimise/options/rowreader.h"
-#include "optimise/profiles/moduleprofile.h"
 
 #include "core/numbers.h"
 #include "module1/module1calc.h"
@@ -156,12 +156,12 @@ std::uint64_t timesSaturating(std::uint64_t a, std::uint64_t b) {
 }
 
 std::uint64_t Options::candidateCount() const {
-    const ModuleProfile& profile = profileOf(module);
+    const ModuleOptionRows& rows = optionRowsOf(module);
     std::uint64_t integrity = 0;
     for (double basis : bases.values())
         integrity = plus(integrity, basis == 1.0 ? classes.count() : indices.count());
-    const std::uint64_t perSection = profile.candidatesPerSize(*this, integrity);
-    const std::uint64_t methodLoop = profile.methodLoop(*this);
+    const std::uint64_t perSection = rows.candidatesPerSize(*this, integrity);
+    const std::uint64_t methodLoop = rows.methodLoop(*this);
     std::uint64_t total = 0;
     for (double code : sections.values()) {
         std::uint64_t sizes = 0;
@@ -233,7 +233,7 @@ OptionsReading readOptions(const OptionTable& table) {
     RowReader read(table, reading.error);
     Options o;
     o.module = table.module();
-    if (!readSections(read, o, reading) || !profileOf(o.module).readRows(read, o, reading))
+    if (!readSections(read, o, reading) || !optionRowsOf(o.module).readRows(read, o, reading))
         return reading;
     reading.options = o;
     return reading;

@@ -2,7 +2,7 @@
 
 #include "core/geometry.h"
 #include "core/tables.h"
-#include "optimise/profiles/moduleprofile.h"
+#include "optimise/options/moduleoptionrows.h"
 
 #include <charconv>
 
@@ -14,12 +14,12 @@ namespace sp::optimise {
 
 namespace {
 
-bool valueCell(const ModuleProfile& profile, int row, int column) {
-    return row >= 0 && row <= profile.lastValueRow() && column >= kColMin && column <= kColStep;
+bool valueCell(const ModuleOptionRows& rows, int row, int column) {
+    return row >= 0 && row <= rows.lastValueRow() && column >= kColMin && column <= kColStep;
 }
 
-bool boundCell(const ModuleProfile& profile, int row, int column) {
-    const bool filterRow = row == profile.filterRaRow() || row == profile.filterRcRow();
+bool boundCell(const ModuleOptionRows& rows, int row, int column) {
+    const bool filterRow = row == rows.filterRaRow() || row == rows.filterRcRow();
     return filterRow && (column == kColMin || column == kColMax);
 }
 
@@ -76,11 +76,11 @@ std::string codeTip(ModuleKind module, int row, int column, const std::string& c
 }
 
 int optionRowCount(ModuleKind module) {
-    return static_cast<int>(profileOf(module).optionRows().size());
+    return static_cast<int>(optionRowsOf(module).optionRows().size());
 }
 
 OptionTable::OptionTable(ModuleKind module) : m_module(module) {
-    const std::span<const OptionRowTexts> rows = profileOf(module).optionRows();
+    const std::span<const OptionRowTexts> rows = optionRowsOf(module).optionRows();
     m_cells.resize(rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row)
         for (std::size_t column = 0; column < kOptionColumns; ++column)
@@ -96,15 +96,15 @@ void OptionTable::setCell(int row, int column, std::string text) {
 }
 
 bool OptionTable::makesEditable(ModuleKind module, int row, int column) {
-    const ModuleProfile& profile = profileOf(module);
-    return valueCell(profile, row, column) || boundCell(profile, row, column);
+    const ModuleOptionRows& rows = optionRowsOf(module);
+    return valueCell(rows, row, column) || boundCell(rows, row, column);
 }
 
 OptionTable::Enables OptionTable::editEnables(ModuleKind module, int row, int column) {
-    const ModuleProfile& profile = profileOf(module);
-    if (valueCell(profile, row, column))
+    const ModuleOptionRows& rows = optionRowsOf(module);
+    if (valueCell(rows, row, column))
         return Enables::Compute;
-    if (boundCell(profile, row, column))
+    if (boundCell(rows, row, column))
         return Enables::Filter;
     return Enables::Nothing;
 }

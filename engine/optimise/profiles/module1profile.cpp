@@ -5,9 +5,9 @@
 #include "core/tables.h"
 #include "core/zetar.h"
 #include "optimise/options/rowreader.h"
-#include "optimise/profiles/writeback.h"
+#include "optimise/profiles/inputlayer.h"
+#include "optimise/profiles/profilecells.h"
 #include "optimise/results/fasttext.h"
-#include "optimise/results/recall.h"
 
 #include <charconv>
 
@@ -140,17 +140,21 @@ IntegrityValue Module1Profile::integrityValue(int basis, double value) const {
     return v;
 }
 
-InnerLoops Module1Profile::innerLoops(const Options& o) const {
-    InnerLoops loops;
+// The grades, then the processes, inside the integrity loop.
+ModuleLoops Module1Profile::loops(const Options& o) const {
+    ModuleLoops loops;
+    std::vector<int>& grades = loops.perIntegrity[0];
+    std::vector<int>& processes = loops.perIntegrity[1];
+    grades.clear();
+    processes.clear();
     for (double g : o.grades.values())
-        loops.grades.push_back((static_cast<int>(g) - 25) / 5);
+        grades.push_back((static_cast<int>(g) - 25) / 5);
     for (double p : o.processes.values())
-        loops.processes.push_back(static_cast<int>(p) - 1);
-    loops.weatherings = {0};
+        processes.push_back(static_cast<int>(p) - 1);
     return loops;
 }
 
-module1::Inputs Module1Profile::oneLayerInputs(const CandidateSpace& space, const CandidateKey& key,
+module1::Inputs Module1Profile::oneLayerInputs(const CandidateSpace& space, const Key& key,
                                                core::Precision precision) const {
     module1::Inputs in;
     in.section = CandidateSpace::calculatedSection(key.kind);
@@ -167,17 +171,29 @@ module1::Inputs Module1Profile::oneLayerInputs(const CandidateSpace& space, cons
 
 CandidateInputs Module1Profile::inputs(const CandidateSpace& space, const CandidateKey& key,
                                        core::Precision precision) const {
-    return oneLayerInputs(space, key, precision);
+    return oneLayerInputs(space, keyOf(space, key), precision);
 }
 
-Evaluation Module1Profile::evaluate(const CandidateSpace& space, const CandidateKey& key) const {
+Module1Profile::Evaluation Module1Profile::evaluate(const CandidateSpace& space, const Key& key) const {
     return evaluateOneLayer(space, key, nullptr);
+}
+
+bool Module1Profile::rowKeys(const CandidateSpace& space, const CandidateKey& key, core::Precision precision,
+                             RowKeys& keys) const {
+    return profileRowKeys(*this, space, key, precision, keys);
+}
+
+// Ap (mm²) × hr (mm) in m³.
+double Module1Profile::socketVolume(const CandidateSpace& space, const CandidateKey& key) const {
+    const Evaluation e = evaluate(space, keyOf(space, key));
+    const double area = e.geometry.area / 1e6;
+    return area * (e.geometry.hr / 1000.0);
 }
 
 // The checks of the calculation decide only whether the candidate passes; which message a
 // failing candidate gets comes from the calculation itself.
-Evaluation Module1Profile::evaluateOneLayer(const CandidateSpace& space, const CandidateKey& key,
-                                            const module1::DeqRule* rule) const {
+Module1Profile::Evaluation Module1Profile::evaluateOneLayer(const CandidateSpace& space, const Key& key,
+                                                            const module1::DeqRule* rule) const {
     Evaluation e;
     const SectionType section = CandidateSpace::calculatedSection(key.kind);
     double first = space.firstValue(key).number;
@@ -220,15 +236,13 @@ Evaluation Module1Profile::evaluateOneLayer(const CandidateSpace& space, const C
     return e;
 }
 
-std::array<double, 2> Module1Profile::keys(const Evaluation& e, core::Precision precision) const {
+RowKeys Module1Profile::keys(const Evaluation& e, core::Precision precision) const {
     return {precisionTextValue(e.capacity.ra, precision, 7), precisionTextValue(e.capacity.rc, precision, 7)};
 }
 
-std::string_view Module1Profile::cellText(const CandidateStore& store, const CandidateRow& row, int column,
-                                          char* out) const {
+std::string_view Module1Profile::cellText(const CandidateStore& store, const Key& key, const Evaluation& e,
+                                          int column, char* out) const {
     const CandidateSpace& space = store.space();
-    const CandidateKey& key = row.key;
-    const Evaluation& e = row.evaluation;
     const core::Precision precision = store.precision();
     switch (column) {
     case kColRa:
@@ -287,7 +301,13 @@ const std::array<ResultColumnInfo, 18>& Module1Profile::resultColumns() const {
     return columns;
 }
 
-FileLayout Module1Profile::fileLayout() const {
+ModuleCells* Module1Profile::cells(const CandidateStore& store, ModuleCellsRoom& room) const {
+    return profileCells(*this, store, room);
+}
+
+namespace {
+
+FileLayout oneLayerFileLayout() {
     FileLayout layout;
     layout.heading1 =
         " 基    桩  桩身截面  桩身直径  椭圆直段  矩形长边  矩形短边  嵌岩深度  岩石强度  完整程度  成    桩  "
@@ -296,6 +316,13 @@ FileLayout Module1Profile::fileLayout() const {
         " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  或 指 数  工    艺  算 "
         "   法   deq(mm)    hr/d      ζr      Ra(kN)   强度等级    ψc      Rc(kN)  ";
     layout.fields = kFileFields;
+    return layout;
+}
+
+} // namespace
+
+const FileLayout& Module1Profile::fileLayout() const {
+    static const FileLayout layout = oneLayerFileLayout();
     return layout;
 }
 
@@ -314,14 +341,14 @@ Recall Module1Profile::recall(const RowCells& row) const {
 
 module1::Outcome Module1Profile::calculate(const CandidateSpace& space, const CandidateKey& key,
                                            core::Precision precision, OneLayerFields*) const {
-    return module1::calculate(oneLayerInputs(space, key, precision));
+    return module1::calculate(oneLayerInputs(space, keyOf(space, key), precision));
 }
 
 void Module1Profile::writeBack(const RunEnding& ending, InputLayerState& s) const {
     OneLayerFields& layer = s.layer.emplace<OneLayerFields>();
     const CandidateSpace& space = ending.space;
     const CandidateKey lastKey = space.decode(ending.last);
-    layer.fields = oneLayerInputs(space, lastKey, ending.precision);
+    layer.fields = oneLayerInputs(space, keyOf(space, lastKey), ending.precision);
     layer.outcome = calculate(space, lastKey, ending.precision, &layer);
     std::optional<module1::Outcome> previous;
     if (needsPrevious(ending))

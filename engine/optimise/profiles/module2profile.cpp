@@ -6,9 +6,10 @@
 #include "module2/coefficientlookup.h"
 #include "module2/module2calc.h"
 #include "optimise/options/rowreader.h"
-#include "optimise/profiles/writeback.h"
+#include "optimise/profiles/inputlayer.h"
+#include "optimise/profiles/profilecells.h"
+#include "optimise/profiles/runcontext.h"
 #include "optimise/results/fasttext.h"
-#include "optimise/results/recall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 namespace sp::optimise {
 
 using core::SectionType;
+using Key = Module2Profile::Key;
 
 namespace {
 
@@ -69,6 +71,7 @@ struct SocketLengthCell {
 };
 
 struct Tables : RunTables {
+    RockGridSettings settings;
     std::vector<Coefficients> coefficients;      // by frk, weathering, integrity
     std::vector<SocketLengthCell> socketLengths; // by depth, then reference slot
     std::size_t weatherings = 0;
@@ -110,16 +113,16 @@ const SocketLengthCell& socketLengthCell(const CandidateSpace& space, const Cand
     return t.socketLengths[std::size_t{key.depth} * t.referenceSlots + referenceSlot(t, space, key)];
 }
 
-const Coefficients& coefficientsOf(const CandidateSpace& space, const CandidateKey& key) {
+const Coefficients& coefficientsOf(const CandidateSpace& space, const Key& key) {
     const Tables& t = space.tables<Tables>();
     return t.coefficients[(std::size_t{key.frk} * t.weatherings + key.weathering) * t.integrities + key.integrity];
 }
 
-const std::string& weatheringText(const CandidateSpace& space, const CandidateKey& key) {
-    return module2::weatheringItems()[static_cast<std::size_t>(space.weatherings()[key.weathering])];
+const std::string& weatheringText(const CandidateSpace& space, const Key& key) {
+    return module2::weatheringItems()[static_cast<std::size_t>(space.loops().perStrength[key.weathering])];
 }
 
-module2::Settings settingsOf(const IntegrityValue& integrity, const RunContext& context) {
+module2::Settings settingsOf(const IntegrityValue& integrity, const RockGridSettings& context) {
     module2::Settings settings;
     settings.strengthBasis = module2::StrengthBasis::RockStrength;
     settings.mode = module2::CoefficientMode::Automatic;
@@ -131,7 +134,7 @@ module2::Settings settingsOf(const IntegrityValue& integrity, const RunContext& 
 }
 
 Coefficients lookUp(const FieldValue& frk, int weathering, const IntegrityValue& integrity,
-                    const RunContext& context) {
+                    const RockGridSettings& context) {
     Coefficients c;
     if (!integrity.valid)
         return c;
@@ -152,13 +155,13 @@ Coefficients lookUp(const FieldValue& frk, int weathering, const IntegrityValue&
 }
 
 void makeCoefficients(const CandidateSpace& space, Tables& t) {
-    t.weatherings = space.weatherings().size();
+    t.weatherings = space.loops().perStrength.size();
     t.integrities = space.integrities().size();
     t.coefficients.reserve(space.strengths().size() * t.weatherings * t.integrities);
     for (const FieldValue& frk : space.strengths())
-        for (int w : space.weatherings())
+        for (int w : space.loops().perStrength)
             for (const IntegrityValue& integrity : space.integrities())
-                t.coefficients.push_back(lookUp(frk, w, integrity, space.context()));
+                t.coefficients.push_back(lookUp(frk, w, integrity, t.settings));
 }
 
 // Every socket length a run can write, made by the arithmetic of socketLength for each depth and
@@ -289,12 +292,12 @@ IntegrityValue Module2Profile::integrityValue(int basis, double value) const {
     IntegrityValue v;
     v.basis = basis;
     if (basis == 1) {
-        v.classCode = static_cast<int>(value);
-        v.valid = v.classCode <= 3;
+        const int classCode = static_cast<int>(value); // the option row's class code 1-5
+        v.valid = classCode <= 3;
         if (v.valid)
-            v.text = module2::integrityClassItems()[static_cast<std::size_t>(v.classCode - 1)];
+            v.text = module2::integrityClassItems()[static_cast<std::size_t>(classCode - 1)];
         else
-            v.text = v.classCode == 4 ? "破碎" : "极破碎";
+            v.text = classCode == 4 ? "破碎" : "极破碎";
         return v;
     }
     v.text = core::FixedText(value, 10, 2);
@@ -302,18 +305,20 @@ IntegrityValue Module2Profile::integrityValue(int basis, double value) const {
     return v;
 }
 
-// No concrete and no process: one pass of each of those loops.
-InnerLoops Module2Profile::innerLoops(const Options& o) const {
-    InnerLoops loops;
-    loops.grades = {0};
-    loops.processes = {0};
+// The weatherings between strength and integrity; no concrete and no process.
+ModuleLoops Module2Profile::loops(const Options& o) const {
+    ModuleLoops loops;
+    loops.perStrength.clear();
     for (double w : o.weatherings.values())
-        loops.weatherings.push_back(static_cast<int>(w) - 1);
+        loops.perStrength.push_back(static_cast<int>(w) - 1);
     return loops;
 }
 
-std::unique_ptr<const RunTables> Module2Profile::makeTables(const CandidateSpace& space) const {
+std::unique_ptr<const RunTables> Module2Profile::makeTables(const CandidateSpace& space,
+                                                            const RunContext* context) const {
     auto tables = std::make_unique<Tables>();
+    if (context)
+        tables->settings = *context;
     makeCoefficients(space, *tables);
     makeSocketLengthCells(space, *tables);
     return tables;
@@ -321,15 +326,16 @@ std::unique_ptr<const RunTables> Module2Profile::makeTables(const CandidateSpace
 
 // The section fields, the settings the run selects and row 1 of a fresh grid, which holds the
 // only layer.
-CandidateInputs Module2Profile::inputs(const CandidateSpace& space, const CandidateKey& key,
+CandidateInputs Module2Profile::inputs(const CandidateSpace& space, const CandidateKey& candidate,
                                        core::Precision precision) const {
+    const Key key = keyOf(space, candidate);
     module2::Inputs in;
     in.section = CandidateSpace::calculatedSection(key.kind);
     in.d = space.firstValue(key).text;
     in.c = key.kind == SectionType::Round ? "0" : space.secondValue(key).text;
     in.precision = precision;
     const IntegrityValue& integrity = space.integrityValue(key);
-    in.settings = settingsOf(integrity, space.context());
+    in.settings = settingsOf(integrity, space.tables<Tables>().settings);
     in.grid.setLayerCount(1);
     in.grid.setCell(1, module2::kColLr, core::FixedText(socketLength(space, key), 10, 2));
     in.grid.setCell(1, module2::kColWeathering, weatheringText(space, key));
@@ -338,9 +344,25 @@ CandidateInputs Module2Profile::inputs(const CandidateSpace& space, const Candid
     return in;
 }
 
+Key Module2Profile::keyOf(const CandidateSpace&, const CandidateKey& key) const {
+    return {key, key.perStrength};
+}
+
+bool Module2Profile::rowKeys(const CandidateSpace& space, const CandidateKey& key, core::Precision precision,
+                             RowKeys& keys) const {
+    return profileRowKeys(*this, space, key, precision, keys);
+}
+
+// Ap (mm²) × the socket length of the grid cell (m), in m³.
+double Module2Profile::socketVolume(const CandidateSpace& space, const CandidateKey& key) const {
+    const Evaluation e = evaluate(space, keyOf(space, key));
+    const double area = e.geometry.area / 1e6;
+    return area * e.module2.lr;
+}
+
 // Module 2's arithmetic for one layer, step for step as module2::calculate takes it, each figure
 // read from the cell text it is written to where the calculation reads it back.
-Evaluation Module2Profile::evaluate(const CandidateSpace& space, const CandidateKey& key) const {
+Module2Profile::Evaluation Module2Profile::evaluate(const CandidateSpace& space, const Key& key) const {
     Evaluation e;
     const SectionType section = CandidateSpace::calculatedSection(key.kind);
     double first = space.firstValue(key).number;
@@ -384,15 +406,14 @@ Evaluation Module2Profile::evaluate(const CandidateSpace& space, const Candidate
 }
 
 // Module 2 has no Rc; its filter does not ask for one.
-std::array<double, 2> Module2Profile::keys(const Evaluation& e, core::Precision precision) const {
+RowKeys Module2Profile::keys(const Evaluation& e, core::Precision precision) const {
     return {precisionTextValue(e.module2.ra, precision, boxDigits(precision)), 0.0};
 }
 
-std::string_view Module2Profile::cellText(const CandidateStore& store, const CandidateRow& row, int column,
-                                          char* out) const {
+std::string_view Module2Profile::cellText(const CandidateStore& store, const Key& key, const Evaluation& e,
+                                          int column, char* out) const {
     const CandidateSpace& space = store.space();
-    const CandidateKey& key = row.key;
-    const Module2Values& m = row.evaluation.module2;
+    const Module2Values& m = e.module2;
     switch (column) {
     case kColRa:
         return {out, writePrecisionText(out, m.ra, store.precision(), boxDigits(store.precision()))};
@@ -437,7 +458,13 @@ const std::array<ResultColumnInfo, 18>& Module2Profile::resultColumns() const {
     return columns;
 }
 
-FileLayout Module2Profile::fileLayout() const {
+ModuleCells* Module2Profile::cells(const CandidateStore& store, ModuleCellsRoom& room) const {
+    return profileCells(*this, store, room);
+}
+
+namespace {
+
+FileLayout rockGridFileLayout() {
     FileLayout layout;
     layout.bannerLeft = 77;
     layout.bannerRight = 79;
@@ -448,6 +475,13 @@ FileLayout Module2Profile::fileLayout() const {
         " 编    号  类    型    d(mm)     c(mm)     a(mm)     b(mm)     lr(m)   frk(MPa)  程    度  或 指 数  "
         "   C1        C2     Qsrk(kN)  占百分比   Qpk(kN)  占百分比   Qrk(kN)   Ra(kN)  ";
     layout.fields = kFileFields;
+    return layout;
+}
+
+} // namespace
+
+const FileLayout& Module2Profile::fileLayout() const {
+    static const FileLayout layout = rockGridFileLayout();
     return layout;
 }
 

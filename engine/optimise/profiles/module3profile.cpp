@@ -1,13 +1,14 @@
 #include "optimise/profiles/module3profile.h"
 
-#include "module3/module3calc.h"
 #include "optimise/options/rowreader.h"
-#include "optimise/run/enumeration.h"
-#include "optimise/results/recall.h"
+#include "optimise/profiles/inputlayer.h"
+#include "optimise/profiles/profilecells.h"
+#include "optimise/profiles/runcontext.h"
 
 namespace sp::optimise {
 
 using core::SectionType;
+using Key = Module3Profile::Key;
 
 namespace {
 
@@ -41,19 +42,20 @@ constexpr FileField kFileFields[] = {
     {kColRemark, 8, 1, true},
 };
 
-// The equivalent-diameter rule of each method, made once per run.
+// The equivalent-diameter rule of each method, made once per run, and the method of round piles.
 struct DeqRules : RunTables {
     std::array<module1::DeqRule, module3::kDeqMethodCount> rules;
+    RoundPileMethod round;
 };
 
-module3::DeqMethod methodOf(const CandidateKey& key) {
+module3::DeqMethod methodOf(const Key& key) {
     return static_cast<module3::DeqMethod>(key.method);
 }
 
-module3::Inputs module3Inputs(module1::Inputs oneLayer, const CandidateKey& key, const RunContext& context) {
+module3::Inputs module3Inputs(module1::Inputs oneLayer, const Key& key) {
     module3::Inputs in;
     static_cast<module1::Inputs&>(in) = std::move(oneLayer);
-    in.method = key.method >= 0 ? methodOf(key) : context.method;
+    in.method = methodOf(key);
     return in;
 }
 
@@ -78,15 +80,19 @@ std::uint64_t Module3Profile::methodLoop(const Options& o) const {
     return o.methods.count();
 }
 
-InnerLoops Module3Profile::innerLoops(const Options& o) const {
-    InnerLoops loops = Module1Profile::innerLoops(o);
+// Module 1's loops, and the methods for the sections that are not round.
+ModuleLoops Module3Profile::loops(const Options& o) const {
+    ModuleLoops loops = Module1Profile::loops(o);
     for (double m : o.methods.values())
-        loops.methods.push_back(static_cast<int>(m) - 1);
+        loops.perSection.push_back(static_cast<int>(m) - 1);
     return loops;
 }
 
-std::unique_ptr<const RunTables> Module3Profile::makeTables(const CandidateSpace&) const {
+std::unique_ptr<const RunTables> Module3Profile::makeTables(const CandidateSpace&,
+                                                            const RunContext* context) const {
     auto tables = std::make_unique<DeqRules>();
+    if (context)
+        tables->round = *context;
     for (int m = 0; m < module3::kDeqMethodCount; ++m)
         tables->rules[static_cast<std::size_t>(m)] = [method = static_cast<module3::DeqMethod>(m)](
                                                          SectionType section, double first, double second,
@@ -96,12 +102,33 @@ std::unique_ptr<const RunTables> Module3Profile::makeTables(const CandidateSpace
     return tables;
 }
 
-CandidateInputs Module3Profile::inputs(const CandidateSpace& space, const CandidateKey& key,
-                                       core::Precision precision) const {
-    return module3Inputs(oneLayerInputs(space, key, precision), key, space.context());
+Key Module3Profile::keyOf(const CandidateSpace& space, const CandidateKey& key) const {
+    // Round piles take the method the input layer shows.
+    const int method = key.perSection >= 0
+                           ? space.loops().perSection[static_cast<std::size_t>(key.perSection)]
+                           : static_cast<int>(space.tables<DeqRules>().round.method);
+    return {Module1Profile::keyOf(space, key), method};
 }
 
-Evaluation Module3Profile::evaluate(const CandidateSpace& space, const CandidateKey& key) const {
+CandidateInputs Module3Profile::inputs(const CandidateSpace& space, const CandidateKey& key,
+                                       core::Precision precision) const {
+    const Key k = keyOf(space, key);
+    return module3Inputs(oneLayerInputs(space, k, precision), k);
+}
+
+bool Module3Profile::rowKeys(const CandidateSpace& space, const CandidateKey& key, core::Precision precision,
+                             RowKeys& keys) const {
+    return profileRowKeys(*this, space, key, precision, keys);
+}
+
+// Ap (mm²) × hr (mm) in m³.
+double Module3Profile::socketVolume(const CandidateSpace& space, const CandidateKey& key) const {
+    const Evaluation e = evaluate(space, keyOf(space, key));
+    const double area = e.geometry.area / 1e6;
+    return area * (e.geometry.hr / 1000.0);
+}
+
+Module3Profile::Evaluation Module3Profile::evaluate(const CandidateSpace& space, const Key& key) const {
     const DeqRules& tables = space.tables<DeqRules>();
     Evaluation e = evaluateOneLayer(space, key, &tables.rules[static_cast<std::size_t>(key.method)]);
     if (e.passed)
@@ -109,19 +136,23 @@ Evaluation Module3Profile::evaluate(const CandidateSpace& space, const Candidate
     return e;
 }
 
-bool Module3Profile::overStandard(const CandidateSpace&, const CandidateKey& key) const {
+bool Module3Profile::overStandard(const CandidateSpace&, const Key& key) const {
     return module3::verdictOf(CandidateSpace::calculatedSection(key.kind), methodOf(key)) ==
            module3::ComplianceVerdict::OverStandard;
 }
 
-std::string_view Module3Profile::cellText(const CandidateStore& store, const CandidateRow& row, int column,
-                                          char* buffer) const {
+bool Module3Profile::overStandard(const CandidateSpace& space, const CandidateKey& key) const {
+    return overStandard(space, keyOf(space, key));
+}
+
+std::string_view Module3Profile::cellText(const CandidateStore& store, const Key& key, const Evaluation& e,
+                                          int column, char* buffer) const {
     if (column == kColDeqMethod)
-        return row.key.kind == SectionType::Round ? "-" : module3::deqMethodShortName(methodOf(row.key));
+        return key.kind == SectionType::Round ? "-" : module3::deqMethodShortName(methodOf(key));
     if (column == kColRemark)
-        return module3::verdictText(row.evaluation.overStandard ? module3::ComplianceVerdict::OverStandard
-                                                                : module3::ComplianceVerdict::Compliant);
-    return Module1Profile::cellText(store, row, column, buffer);
+        return module3::verdictText(e.overStandard ? module3::ComplianceVerdict::OverStandard
+                                                   : module3::ComplianceVerdict::Compliant);
+    return Module1Profile::cellText(store, key, e, column, buffer);
 }
 
 const std::array<ResultColumnInfo, 18>& Module3Profile::resultColumns() const {
@@ -133,7 +164,13 @@ const std::array<ResultColumnInfo, 18>& Module3Profile::resultColumns() const {
     return columns;
 }
 
-FileLayout Module3Profile::fileLayout() const {
+ModuleCells* Module3Profile::cells(const CandidateStore& store, ModuleCellsRoom& room) const {
+    return profileCells(*this, store, room);
+}
+
+namespace {
+
+FileLayout methodFileLayout() {
     FileLayout layout;
     layout.width = 190;
     layout.bannerLeft = layout.bannerRight = 83;
@@ -150,6 +187,13 @@ FileLayout Module3Profile::fileLayout() const {
     return layout;
 }
 
+} // namespace
+
+const FileLayout& Module3Profile::fileLayout() const {
+    static const FileLayout layout = methodFileLayout();
+    return layout;
+}
+
 Recall Module3Profile::recall(const RowCells& row) const {
     Recall r = Module1Profile::recall(row);
     module3::DeqMethod method = module3::kDefaultDeqMethod;
@@ -160,14 +204,15 @@ Recall Module3Profile::recall(const RowCells& row) const {
 
 module1::Outcome Module3Profile::calculate(const CandidateSpace& space, const CandidateKey& key,
                                            core::Precision precision, OneLayerFields* extras) const {
+    const Key k = keyOf(space, key);
     const module3::Outcome outcome =
-        module3::calculate(module3Inputs(oneLayerInputs(space, key, precision), key, space.context()));
+        module3::calculate(module3Inputs(oneLayerInputs(space, k, precision), k));
     if (extras) {
         extras->verdict = outcome.verdict;
         extras->boxColours = outcome.boxColours;
         // Round piles come first and leave the list alone; any later pile selected its method.
         if (key.kind != SectionType::Round)
-            extras->method = methodOf(key);
+            extras->method = methodOf(k);
     }
     return outcome;
 }

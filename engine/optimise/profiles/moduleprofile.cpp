@@ -1,15 +1,11 @@
 #include "optimise/profiles/moduleprofile.h"
 
+#include "optimise/profiles/inputlayer.h"
 #include "optimise/profiles/module1profile.h"
 #include "optimise/profiles/module2profile.h"
 #include "optimise/profiles/module3profile.h"
-#include "optimise/profiles/writeback.h"
 
 namespace sp::optimise {
-
-bool ModuleProfile::overStandard(const CandidateSpace&, const CandidateKey&) const {
-    return false;
-}
 
 const ModuleProfile& profileOf(ModuleKind module) {
     static const Module1Profile module1;
@@ -24,6 +20,45 @@ const ModuleProfile& profileOf(ModuleKind module) {
         break;
     }
     return module1;
+}
+
+// Each part of a module's profile, for those who use that part alone.
+const ModuleOptionRows& optionRowsOf(ModuleKind module) {
+    return profileOf(module);
+}
+
+const CandidateEvaluation& evaluationOf(ModuleKind module) {
+    return profileOf(module);
+}
+
+const RunWriteBack& writeBackOf(ModuleKind module) {
+    return profileOf(module);
+}
+
+const ResultTableColumns& tableColumnsOf(ModuleKind module) {
+    return profileOf(module);
+}
+
+const FileLayout& fileLayoutOf(ModuleKind module) {
+    return profileOf(module).fileLayout();
+}
+
+CandidateInputs candidateInputs(const CandidateSpace& space, const CandidateKey& key,
+                                core::Precision precision) {
+    return profileOf(space.module()).inputs(space, key, precision);
+}
+
+std::shared_ptr<const InputLayerState> ModuleProfile::inputLayer(const RunEnding& ending) const {
+    auto state = std::make_shared<InputLayerState>();
+    if (ending.end == RunEnd::Running)
+        return state;
+    // The message line replaces the logo strip before the first candidate.
+    state->status.show = true;
+    if (ending.end != RunEnd::Stopped && ending.passed == 0)
+        return state;
+    state->written = true;
+    writeBack(ending, *state);
+    return state;
 }
 
 void composeStatus(core::StatusEffect& into, const core::StatusEffect& after) {

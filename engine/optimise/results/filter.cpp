@@ -1,7 +1,7 @@
 #include "optimise/results/filter.h"
 
 #include "core/numbers.h"
-#include "optimise/profiles/moduleprofile.h"
+#include "optimise/options/moduleoptionrows.h"
 
 #include <cmath>
 
@@ -19,10 +19,10 @@ Window windowOf(double lower, double upper) {
 BoundsReading readFilterBounds(const OptionTable& table) {
     BoundsReading reading;
     // Rc's window stays open in a module that filters on Ra alone.
-    const ModuleProfile& profile = profileOf(table.module());
+    const ModuleOptionRows& optionRows = optionRowsOf(table.module());
     double bound[2][2] = {};
-    const std::optional<int> rcRow = profile.filterRcRow();
-    const int rows[2] = {profile.filterRaRow(), rcRow.value_or(0)};
+    const std::optional<int> rcRow = optionRows.filterRcRow();
+    const int rows[2] = {optionRows.filterRaRow(), rcRow.value_or(0)};
     const int rowCount = rcRow ? 2 : 1;
     for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < 2; ++c) {

@@ -5,7 +5,7 @@
 // layer with the result boxes blank and "计算" shown. What each module takes from a row is its
 // profile's; this is the one shape all of them fill.
 
-#include "optimise/results/candidatestore.h"
+#include "optimise/results/resultcolumns.h"
 
 #include <optional>
 #include <string>
@@ -43,6 +43,13 @@ struct Recall {
         // after the basis is set. `frk` goes into column 5.
     };
     std::optional<RockGrid> grid;
+};
+
+// What a module takes from a row of its result tables.
+class RowRecall {
+public:
+    virtual ~RowRecall() = default;
+    virtual Recall recall(const RowCells& cells) const = 0;
 };
 
 // The section, d and c of a row, alike in every module.

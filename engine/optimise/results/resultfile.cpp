@@ -2,7 +2,7 @@
 
 #include "core/platform.h"
 #include "core/text.h"
-#include "optimise/profiles/moduleprofile.h"
+#include "optimise/results/celltexts.h"
 
 #include <algorithm>
 #include <array>
@@ -154,8 +154,8 @@ int digitsOf(std::size_t n) {
 class RowWriter {
 public:
     RowWriter(const ResultTable& table, bool gbk, int digits)
-        : m_table(table), m_layout(table.store()->profile().fileLayout()), m_fields(gbk), m_gbk(gbk),
-          m_digits(digits) {}
+        : m_table(table), m_row(*table.store()), m_layout(fileLayoutOf(table.store()->module())),
+          m_fields(gbk), m_gbk(gbk), m_digits(digits) {}
 
     void rows(std::string& block, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
@@ -167,11 +167,10 @@ public:
 
 private:
     void row(LineBuffer& out, std::size_t index) {
-        const CandidateStore& store = *m_table.store();
-        const CandidateStore::Row row = store.row(m_table.rowId(index));
-        CandidateStore::CellBuffer buffer;
+        m_row.load(m_table.rowId(index));
+        CellBuffer buffer;
         auto field = [&](int column, int width, int after, bool centred) {
-            const std::string_view text = store.cellText(row, column, buffer);
+            const std::string_view text = m_row.cell(column, buffer);
             if (centred)
                 m_fields.centre(out, text, width, after);
             else
@@ -180,7 +179,7 @@ private:
         out.put(" ");
         number(out, index);
         field(kColSection, 8, 2, true);
-        sizes(out, row.key.kind, field);
+        sizes(out, m_row.key().kind, field);
         for (const FileField& f : m_layout.fields)
             field(f.column, f.width, f.after, f.centred);
     }
@@ -224,7 +223,8 @@ private:
     }
 
     const ResultTable& m_table;
-    FileLayout m_layout;
+    CellTexts m_row;
+    const FileLayout& m_layout;
     FieldWriter m_fields;
     bool m_gbk;
     int m_digits;
@@ -343,14 +343,14 @@ private:
     }
 
     std::vector<std::string> openingLines() const {
-        const FileLayout layout = profileOf(m_table.module()).fileLayout();
+        const FileLayout& layout = fileLayoutOf(m_table.module());
         const std::string rule(static_cast<std::size_t>(layout.width), '-');
         const char* heading2 = m_kind == ResultFileKind::Raw ? layout.heading2Raw : layout.heading2Filtered;
         return {bannerOf(layout, titleOf(m_kind)), rule, layout.heading1, heading2, rule};
     }
 
     std::vector<std::string> closingLines() const {
-        const auto width = static_cast<std::size_t>(profileOf(m_table.module()).fileLayout().width);
+        const auto width = static_cast<std::size_t>(fileLayoutOf(m_table.module()).width);
         return {std::string(width, '-'), kNote, std::string(width, '='),
                 "计算时间：" + core::DateTimeText(m_moment)};
     }

@@ -9,10 +9,33 @@
 #include "optimise/results/resulttable.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace sp::optimise {
+
+// A field of a row line of the results file after the section's size fields.
+struct FileField {
+    int column;
+    int width;
+    int after; // blanks after it
+    bool centred;
+};
+
+// The frame of a results file, and the fields of its row lines: each module's own.
+struct FileLayout {
+    int width = 180;     // display columns of the rules
+    int bannerLeft = 78; // "=" on each side of the title
+    int bannerRight = 78;
+    const char* heading1 = "";
+    const char* heading2Raw = "";
+    const char* heading2Filtered = "";
+    std::span<const FileField> fields;
+};
+
+// The file layout of a module; it lives as long as the program.
+const FileLayout& fileLayoutOf(ModuleKind module);
 
 enum class ResultFileKind { Raw, Filtered };
 

@@ -1,5 +1,7 @@
 #include "optimise/results/resultsheet.h"
 
+#include "optimise/results/celltexts.h"
+
 #include <charconv>
 
 namespace sp::optimise {
@@ -68,12 +70,12 @@ ResultSheet::ResultSheet(const ResultTable& table, std::string name) : m_table(t
 
 void ResultSheet::row(std::size_t index, handin::SheetRow& row) const {
     // The store's own cell texts, made in a buffer: no row of strings is built on the way.
-    const CandidateStore& store = *m_table.store();
-    const CandidateStore::Row candidate = store.row(m_table.rowId(index));
-    CandidateStore::CellBuffer buffer;
+    CellTexts candidate(*m_table.store());
+    candidate.load(m_table.rowId(index));
+    CellBuffer buffer;
     row.resize(kResultColumns);
     for (int column = 0; column < kResultColumns; ++column) {
-        const std::string_view text = store.cellText(candidate, column, buffer);
+        const std::string_view text = candidate.cell(column, buffer);
         handin::SheetCell& cell = row[static_cast<std::size_t>(column)];
         cell.text.assign(text);
         cell.number = cellNumber(text);

@@ -1,5 +1,6 @@
 #include "optimise/results/resulttable.h"
 
+#include "optimise/results/celltexts.h"
 #include "optimise/results/exchangesort.h"
 
 #include <algorithm>
@@ -14,11 +15,16 @@ ResultTable::ResultTable(ModuleKind module) : m_module(module) {
 }
 
 std::string ResultTable::cell(std::size_t row, int column) const {
-    return m_store->cell(m_order[row], column);
+    return rowCell(*m_store, m_order[row], column);
 }
 
 RowCells ResultTable::cells(std::size_t row) const {
-    return m_store->cells(m_order[row]);
+    return rowCells(*m_store, m_order[row]);
+}
+
+bool ResultTable::overStandard(std::size_t row) const {
+    const CandidateSpace& space = m_store->space();
+    return tableColumnsOf(m_module).overStandard(space, space.decode(m_order[row]));
 }
 
 void ResultTable::resetKeyHeaders() {

@@ -3,8 +3,7 @@
 // the rows of a run in its present order (sorted, reversed or filtered) and its eighteen headers;
 // the rows themselves live in the run's store, which both tables share.
 
-#include "optimise/results/candidatestore.h"
-#include "optimise/results/sortstate.h"
+#include "optimise/results/resultcolumns.h"
 
 #include <array>
 #include <memory>
@@ -24,7 +23,7 @@ public:
     RowCells cells(std::size_t row) const;
     RowId rowId(std::size_t row) const { return m_order[row]; }
     // Module 3: the row's verdict is "超规", and the page draws the whole row in red.
-    bool overStandard(std::size_t row) const { return m_store->overStandard(m_order[row]); }
+    bool overStandard(std::size_t row) const;
     const std::vector<RowId>& order() const { return m_order; }
     const std::shared_ptr<const CandidateStore>& store() const { return m_store; }
 

@@ -1,7 +1,7 @@
 #include "optimise/results/sortstate.h"
 
 #include "core/text.h"
-#include "optimise/profiles/moduleprofile.h"
+#include "optimise/results/resultcolumns.h"
 
 namespace sp::optimise {
 
@@ -19,11 +19,11 @@ std::optional<SortKey> sortKeyOfColumn(ModuleKind module, int column) {
 }
 
 bool hasSortKey(ModuleKind module, SortKey key) {
-    return profileOf(module).hasSortKey(key);
+    return tableColumnsOf(module).hasSortKey(key);
 }
 
 const char* onlyKeysStatus(ModuleKind module) {
-    return profileOf(module).onlyKeysStatus();
+    return tableColumnsOf(module).onlyKeysStatus();
 }
 
 int columnOfSortKey(SortKey key) {
@@ -55,7 +55,7 @@ std::string SortState::statusText(SortKey key) const {
 }
 
 const std::array<ResultColumnInfo, 18>& resultColumns(ModuleKind module) {
-    return profileOf(module).resultColumns();
+    return tableColumnsOf(module).resultColumns();
 }
 
 std::string headerText(ModuleKind module, int column) {

@@ -52,15 +52,15 @@ SectionType CandidateSpace::calculatedSection(SectionType kind) {
     return kind == SectionType::Square ? SectionType::Rectangular : kind;
 }
 
-CandidateSpace::CandidateSpace(const Options& o, const RunContext& context)
-    : m_profile(&profileOf(o.module)), m_context(context) {
+CandidateSpace::CandidateSpace(const Options& o, const RunContext* context)
+    : m_module(o.module), m_evaluation(&evaluationOf(o.module)) {
     const std::vector<double> kinds = o.sections.values();
     makeSizeLists(o, kinds);
     makeDepthAndStrengthLists(o);
     makeIntegrityList(o);
-    makeInnerLoops(o);
+    m_loops = m_evaluation->loops(o);
     makeBlocks(kinds);
-    m_tables = m_profile->makeTables(*this);
+    m_tables = m_evaluation->makeTables(*this, context);
 }
 
 // Only the sizes of the sections the run goes through are listed.
@@ -92,23 +92,16 @@ void CandidateSpace::makeIntegrityList(const Options& o) {
     for (double basis : o.bases.values()) {
         const bool byClass = basis == 1.0;
         for (double value : (byClass ? o.classes : o.indices).values())
-            m_integrity.push_back(m_profile->integrityValue(byClass ? 1 : 2, value));
+            m_integrity.push_back(m_evaluation->integrityValue(byClass ? 1 : 2, value));
     }
 }
 
-void CandidateSpace::makeInnerLoops(const Options& o) {
-    InnerLoops loops = m_profile->innerLoops(o);
-    m_grades = std::move(loops.grades);
-    m_processes = std::move(loops.processes);
-    m_weatherings = std::move(loops.weatherings);
-    m_methods = std::move(loops.methods);
-}
-
-// One block per section in the order of the section row; a method loop goes through the
-// methods for every section that is not round.
+// One block per section in the order of the section row; a loop per section goes through its
+// positions for every section that is not round.
 void CandidateSpace::makeBlocks(const std::vector<double>& kinds) {
-    const std::uint64_t perSize = m_depth.size() * m_frk.size() * m_weatherings.size() * m_integrity.size() *
-                                  m_grades.size() * m_processes.size();
+    const std::uint64_t perSize = m_depth.size() * m_frk.size() * m_loops.perStrength.size() *
+                                  m_integrity.size() * m_loops.perIntegrity[0].size() *
+                                  m_loops.perIntegrity[1].size();
     for (double code : kinds) {
         Block b;
         b.kind = static_cast<SectionType>(static_cast<int>(code));
@@ -116,7 +109,8 @@ void CandidateSpace::makeBlocks(const std::vector<double>& kinds) {
         b.secondCount = b.kind == SectionType::Oblong || b.kind == SectionType::Rectangular
                             ? secondList(b.kind).size()
                             : 1;
-        b.methodCount = !m_methods.empty() && b.kind != SectionType::Round ? m_methods.size() : 1;
+        b.methodCount =
+            !m_loops.perSection.empty() && b.kind != SectionType::Round ? m_loops.perSection.size() : 1;
         b.size = firstList(b.kind).size() * b.secondCount * b.methodCount * perSize;
         m_size += b.size;
         m_blocks.push_back(b);
@@ -161,17 +155,15 @@ CandidateKey CandidateSpace::decode(std::uint64_t ordinal) const {
         r /= count;
         return index;
     };
-    key.process = m_processes[next(m_processes.size())];
-    key.grade = m_grades[next(m_grades.size())];
+    key.perIntegrity[1] = static_cast<std::uint32_t>(next(m_loops.perIntegrity[1].size()));
+    key.perIntegrity[0] = static_cast<std::uint32_t>(next(m_loops.perIntegrity[0].size()));
     key.integrity = static_cast<std::uint32_t>(next(m_integrity.size()));
-    key.weathering = static_cast<std::uint32_t>(next(m_weatherings.size()));
+    key.perStrength = static_cast<std::uint32_t>(next(m_loops.perStrength.size()));
     key.frk = static_cast<std::uint32_t>(next(m_frk.size()));
     key.depth = static_cast<std::uint32_t>(next(m_depth.size()));
-    if (!m_methods.empty()) {
-        // Round piles take the method the input layer shows.
-        const std::uint64_t m = next(block.methodCount);
-        key.method = block.kind == SectionType::Round ? static_cast<int>(m_context.method) : m_methods[m];
-    }
+    // Round piles go through the loop once and take no position in it.
+    if (!m_loops.perSection.empty() && block.kind != SectionType::Round)
+        key.perSection = static_cast<int>(next(block.methodCount));
     key.second = static_cast<std::uint32_t>(r % block.secondCount);
     key.first = static_cast<std::uint32_t>(r / block.secondCount);
     return key;

@@ -3,14 +3,13 @@
 // the value lists of the option rows with the texts written into the input fields and the numbers
 // the calculation reads back from those texts, so that a candidate is found by its ordinal and
 // computed in a fraction of a microsecond, exactly as its module computes it from its fields.
-// What a module adds (its inner loops, its integrity values, its tables made once per run, its
-// arithmetic) comes from the module's profile.
+// What a module adds (its own loops, its integrity values, its tables made once per run, its
+// arithmetic) comes from the module's candidate evaluation.
 
-#include "module1/module1calc.h"
-#include "module2/module2calc.h"
-#include "module3/module3calc.h"
+#include "core/geometry.h"
+#include "core/tables.h"
 #include "optimise/options/options.h"
-#include "optimise/profiles/moduleprofile.h"
+#include "optimise/run/candidateevaluation.h"
 
 #include <array>
 #include <cstdint>
@@ -45,22 +44,12 @@ struct DepthValue {
 struct IntegrityValue {
     int basis = 1;     // 1 class, 2 index
     std::string text;  // the class word or the index
-    bool valid = true; // an index the calculation accepts (module 2: a class the grid's list holds)
+    bool valid = true; // a value the module's calculation accepts
     core::IntegrityClass cls = core::IntegrityClass::Intact;
     double kv = 0.0;
-    int classCode = 0; // the option row's class code 1-5; 0 for an index
 };
 
-// What the input layer holds when a run starts and the run does not set itself.
-struct RunContext {
-    // Module 2: the two reduction check boxes, which apply to every candidate.
-    bool groundwater = true; // ckb_dixiashui
-    bool softRock = false;   // ckb_ruanzhiyan
-    // Module 3: the method the list shows, with which round piles are computed.
-    module3::DeqMethod method = module3::kDefaultDeqMethod;
-};
-
-// Positions of a candidate's values in the lists of the space.
+// Positions of a candidate's values in the lists of the space, the module's own loops included.
 struct CandidateKey {
     core::SectionType kind = core::SectionType::Round; // square is its own kind here
     std::uint32_t first = 0;                           // d, a or the square's side
@@ -68,54 +57,21 @@ struct CandidateKey {
     std::uint32_t depth = 0;
     std::uint32_t frk = 0;
     std::uint32_t integrity = 0;
-    int grade = 0;   // position in the grade list
-    int process = 0; // position in the process list
-    int method = -1;            // module 3: the deq method's position (round: the list's own); else -1
-    std::uint32_t weathering = 0; // module 2: position in the weathering list
-};
-
-// A module 2 candidate's figures, each as the grid cell it is read from gives it.
-struct Module2Values {
-    double lr = 0.0;    // socket length, m, as its cell reads
-    double c1 = 0.0;    // C1 used
-    double c2 = 0.0;    // C2 used: 0 for a socket shorter than 0.5 m
-    double c1Cell = 0.0; // C1 and C2 as their grid cells read back
-    double c2Cell = 0.0;
-    double qsrk = 0.0;  // ∑Qsrik, kN
-    double qpk = 0.0;   // kN
-    double quk = 0.0;   // kN
-    double ra = 0.0;    // kN
-};
-
-// A candidate computed through its module's own arithmetic.
-struct Evaluation {
-    bool passed = false;    // every check of the calculation passed
-    double first = 0.0;     // d or a after the rectangle normalisation, mm
-    double second = 0.0;    // c or b after it, mm
-    bool exchanged = false; // a rectangle whose sides the calculation exchanged
-    core::SectionGeometry geometry;
-    module1::Capacity capacity;
-    Module2Values module2;     // module 2 only
-    bool overStandard = false; // module 3: the verdict is "超规"
+    std::uint32_t perStrength = 0;                  // ModuleLoops::perStrength
+    std::array<std::uint32_t, 2> perIntegrity = {}; // ModuleLoops::perIntegrity
+    int perSection = -1; // ModuleLoops::perSection; -1 for a round pile, or without that loop
 };
 
 class CandidateSpace {
 public:
-    // `options.candidateCount()` must not exceed kMaxCandidates.
-    explicit CandidateSpace(const Options& options, const RunContext& context = {});
+    // `options.candidateCount()` must not exceed kMaxCandidates. The module's tables take the
+    // input layer's settings (none: those of a new window).
+    explicit CandidateSpace(const Options& options, const RunContext* context = nullptr);
 
-    ModuleKind module() const { return m_profile->module(); }
-    const ModuleProfile& profile() const { return *m_profile; }
-    const RunContext& context() const { return m_context; }
+    ModuleKind module() const { return m_module; }
+    const CandidateEvaluation& evaluation() const { return *m_evaluation; }
     std::uint64_t size() const { return m_size; }
     CandidateKey decode(std::uint64_t ordinal) const;
-
-    // The input fields as the candidate is written into them, and its calculation through its
-    // module's own arithmetic.
-    CandidateInputs inputs(const CandidateKey& key, core::Precision precision) const {
-        return m_profile->inputs(*this, key, precision);
-    }
-    Evaluation evaluate(const CandidateKey& key) const { return m_profile->evaluate(*this, key); }
 
     // The texts written into the fields.
     const FieldValue& firstValue(const CandidateKey& key) const;
@@ -129,7 +85,7 @@ public:
     const std::vector<DepthValue>& depths() const { return m_depth; }
     const std::vector<FieldValue>& strengths() const { return m_frk; }
     const std::vector<IntegrityValue>& integrities() const { return m_integrity; }
-    const std::vector<int>& weatherings() const { return m_weatherings; }
+    const ModuleLoops& loops() const { return m_loops; }
     // The pile sizes in the order diameters, square sides, long sides, short sides.
     std::array<const std::vector<FieldValue>*, 4> sideLists() const {
         return {&m_diameter, &m_squareSide, &m_longSide, &m_shortSide};
@@ -151,23 +107,19 @@ private:
     void makeSizeLists(const Options& o, const std::vector<double>& kinds);
     void makeDepthAndStrengthLists(const Options& o);
     void makeIntegrityList(const Options& o);
-    void makeInnerLoops(const Options& o);
     void makeBlocks(const std::vector<double>& kinds);
 
     const std::vector<FieldValue>& firstList(core::SectionType kind) const;
     const std::vector<FieldValue>& secondList(core::SectionType kind) const;
 
-    const ModuleProfile* m_profile;
+    ModuleKind m_module;
+    const CandidateEvaluation* m_evaluation;
     std::vector<FieldValue> m_diameter, m_straight, m_longSide, m_shortSide, m_squareSide;
     std::vector<DepthValue> m_depth;
     std::vector<FieldValue> m_frk;
     std::vector<IntegrityValue> m_integrity;
-    std::vector<int> m_grades;      // positions
-    std::vector<int> m_processes;   // positions
-    std::vector<int> m_methods;     // positions; empty where the module has no method loop
-    std::vector<int> m_weatherings; // positions; {0} where the module has no weathering loop
+    ModuleLoops m_loops;
     std::unique_ptr<const RunTables> m_tables;
-    RunContext m_context;
     std::vector<Block> m_blocks;
     std::uint64_t m_size = 0;
 };

@@ -5,17 +5,12 @@
 // At the end it says what the input layer shows: the last candidate written into its fields,
 // with that candidate's calculation.
 
-#include "optimise/results/candidatestore.h"
+#include "optimise/run/candidatestore.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <utility>
-#include <variant>
-#include <vector>
 
 namespace sp::optimise {
 
@@ -26,53 +21,9 @@ enum class RunEnd {
     Cancelled, // cancelled from outside
 };
 
-// The fields of a one-layer window (modules 1 and 3) after a run: the section list at position
-// `fields.section` − 1 with that section's labels and item lists (module1::sectionSetup) but the
-// texts of `fields`, the calculation's rewrites included.
-struct OneLayerFields {
-    module1::Inputs fields;
-    module1::Outcome outcome; // the last candidate's calculation (its message and marked field)
-    // Module 3 besides: the position the run left the method list at (unset when no pile that is
-    // not round was written, so the list keeps its method), and the last candidate's verdict and
-    // the text colours of its method-dependent boxes (module3::Outcome).
-    std::optional<module3::DeqMethod> method;
-    std::optional<module3::ComplianceVerdict> verdict;
-    std::vector<std::pair<std::string, core::Colour>> boxColours;
-};
-
-// Module 2's fields after a run: the section list and fields, the three lists the run selects
-// (one layer, by rock strength, automatic coefficients) and the integrity basis list, and row 1
-// of the rock-layer grid with the texts the run wrote and the cells the last calculation wrote.
-// The two check boxes are left as they are.
-struct RockGridFields {
-    // Section, d, c (the calculation's rewrites included) and the settings; `fields.grid` is a
-    // fresh grid with row 1 as the last candidate wrote it, for reference only: write back the
-    // cells below, not the whole grid.
-    module2::Inputs fields;
-    int layerCountPosition = 0;
-    // Row 1 of the grid: columns 1, 2 and 5 as the last candidate wrote them; column 3 (class)
-    // and column 4 (index) as the last candidate that wrote each left it, unset when none did.
-    std::string lr, weathering, frk;
-    std::optional<std::string> integrity, kv;
-    // The last candidate's calculation: its message, and in `outcome.cells` the grid cells it wrote.
-    module2::Outcome outcome;
-};
-
-// The input layer after a run, to be written into its widgets once the run has ended, without
-// running their change handlers: the module's fields, then the result boxes, the message line
-// and the colours. It leaves the layer as computing every candidate there in turn would.
-struct InputLayerState {
-    bool written = false; // a candidate was written into the fields (false: the layer is untouched)
-    // The result boxes: the last candidate's on success; all blank after a stop, since the
-    // stopping candidate has no results.
-    std::vector<std::pair<std::string, std::string>> boxes;
-    core::StatusEffect status;  // the message line: shown, with the last message
-    core::FieldEffects colours; // field colours set by the candidates, the last one's on top
-    std::variant<OneLayerFields, RockGridFields> layer;
-
-    const OneLayerFields& oneLayer() const { return std::get<OneLayerFields>(layer); }
-    const RockGridFields& rockGrid() const { return std::get<RockGridFields>(layer); }
-};
+// The input layer after a run (profiles/inputlayer.h): the module's fields, the result boxes, the
+// message line and the colours, made by the module's write-back.
+struct InputLayerState;
 
 // How a run ended, for the profile that writes its last candidate back into the input layer.
 struct RunEnding {
@@ -83,6 +34,18 @@ struct RunEnding {
     std::uint64_t passed;     // rows of the run
     bool nonRoundPassed;      // some candidate passed with its c (or b) field checked
 };
+
+// What a module writes into its window's input layer as a run ends.
+class RunWriteBack {
+public:
+    virtual ~RunWriteBack() = default;
+    // The input layer as the run leaves it: untouched while it runs, then with the message line
+    // shown and, once a candidate was written, that candidate's fields and calculation.
+    virtual std::shared_ptr<const InputLayerState> inputLayer(const RunEnding& ending) const = 0;
+};
+
+// The write-back of a module; it lives as long as the program.
+const RunWriteBack& writeBackOf(ModuleKind module);
 
 // advance() runs on one thread at a time; computed() and cancel() may be called from any thread;
 // end(), rows() and inputLayer() are read once advance() has returned.
@@ -107,13 +70,14 @@ public:
 
     // After the end: the rows (numbered when the run is complete) and the input layer.
     std::shared_ptr<CandidateStore> rows() const { return m_rows; }
-    const InputLayerState& inputLayer() const { return m_inputLayer; }
+    const InputLayerState& inputLayer() const { return *m_inputLayer; }
     ModuleKind module() const { return m_space->module(); }
 
 private:
     void finish(RunEnd end, std::uint64_t stoppedAt);
 
     std::shared_ptr<const CandidateSpace> m_space;
+    const RunWriteBack* m_writeBack;
     std::shared_ptr<CandidateStore> m_rows;
     core::Precision m_precision;
     std::uint64_t m_total = 0;
@@ -121,7 +85,7 @@ private:
     std::atomic<bool> m_cancel{false};
     RunEnd m_end = RunEnd::Running;
     bool m_nonRoundPassed = false; // some candidate passed with its c (or b) field checked
-    InputLayerState m_inputLayer;
+    std::shared_ptr<const InputLayerState> m_inputLayer;
 };
 
 } // namespace sp::optimise

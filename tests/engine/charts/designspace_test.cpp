@@ -54,7 +54,7 @@ Expected bruteForce(const ResultTable& table, const FilterBounds& bounds) {
     const CandidateSpace& space = store.space();
     for (std::size_t row = 0; row < table.rowCount(); ++row) {
         const CandidateKey key = space.decode(table.rowId(row));
-        const CandidateInputs inputs = space.inputs(key, store.precision());
+        const CandidateInputs inputs = candidateInputs(space, key, store.precision());
         double volume = 0.0;
         if (const auto* m2 = std::get_if<module2::Inputs>(&inputs)) {
             const module2::Outcome o = module2::calculate(*m2);

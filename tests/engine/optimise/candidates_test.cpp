@@ -1,6 +1,7 @@
-#include "optimise/run/enumeration.h"
-#include "optimise/results/fasttext.h"
 #include "optimise/optimisepage.h"
+#include "optimise/results/celltexts.h"
+#include "optimise/results/fasttext.h"
+#include "optimise/run/enumeration.h"
 #include "optimisetestsupport.h"
 
 #include "core/numbers.h"
@@ -204,19 +205,23 @@ TEST(CandidateRows, EveryCandidateIsWhatTheCalculationMakesOfItsFields) {
         ASSERT_EQ(options.candidateCount(), literal.size());
         for (std::size_t i = 0; i < literal.size(); ++i) {
             const CandidateKey key = space->decode(i);
-            ASSERT_TRUE(sameInputs(std::get<module1::Inputs>(space->inputs(key, p)), literal[i].inputs)) << i;
+            ASSERT_TRUE(
+                sameInputs(std::get<module1::Inputs>(candidateInputs(*space, key, p)), literal[i].inputs))
+                << i;
             const module1::Outcome outcome = module1::calculate(literal[i].inputs);
-            const Evaluation e = space->evaluate(key);
-            ASSERT_EQ(e.passed, outcome.ok()) << i << " " << outcome.message;
+            RowKeys keys;
+            const bool passed = space->evaluation().rowKeys(*space, key, p, keys);
+            ASSERT_EQ(passed, outcome.ok()) << i << " " << outcome.message;
             ++checked;
-            if (!e.passed) {
+            if (!passed) {
                 ++failing;
                 continue;
             }
-            ASSERT_EQ(store.cells(static_cast<RowId>(i)), rowFromOutcome(literal[i], outcome, i + 1)) << i;
+            ASSERT_EQ(rowCells(store, static_cast<RowId>(i)), rowFromOutcome(literal[i], outcome, i + 1))
+                << i;
             const std::map<std::string, std::string> boxes(outcome.boxes.begin(), outcome.boxes.end());
-            EXPECT_EQ(precisionTextValue(e.capacity.ra, p, 7), core::readStrict(boxes.at(module1::kBoxRa)));
-            EXPECT_EQ(precisionTextValue(e.capacity.rc, p, 7), core::readStrict(boxes.at(module1::kBoxRc)));
+            EXPECT_EQ(keys.ra, core::readStrict(boxes.at(module1::kBoxRa)));
+            EXPECT_EQ(keys.rc, core::readStrict(boxes.at(module1::kBoxRc)));
         }
     }
     // The tables reach both outcomes in numbers.
@@ -280,7 +285,7 @@ TEST(CandidateRows, RectangleGivenWithTheShorterSideFirstIsListedExchanged) {
                                         {kRowFrk, {"35", "35", "1"}},
                                         {kRowDepth, {"1.5d", "1.5d", "1.0d"}}}));
     ASSERT_EQ(run->rows()->size(), 1u);
-    const RowCells row = run->rows()->cells(0);
+    const RowCells row = rowCells(*run->rows(), 0);
     EXPECT_EQ(row[kColFirst], "1200");
     EXPECT_EQ(row[kColSecond], "1000");
     EXPECT_EQ(row[kColDepth], "1.5b");
@@ -363,7 +368,7 @@ TEST(CandidateRows, CompleteRunLeavesTheLastCandidateInTheInputLayer) {
                                                                              {"edt_ra", "67415.56"},
                                                                              {"edt_rc", "34320.00"}}));
     const std::map<std::string, std::string> boxes(layer.boxes.begin(), layer.boxes.end());
-    EXPECT_EQ(boxes.at(module1::kBoxRa), run->rows()->cell(3455, kColRa));
+    EXPECT_EQ(boxes.at(module1::kBoxRa), rowCell(*run->rows(), 3455, kColRa));
     EXPECT_EQ(boxes.at(module1::kBoxRa).find('.'), boxes.at(module1::kBoxRa).size() - 3);
     core::StatusLine line;
     layer.status.applyTo(line);

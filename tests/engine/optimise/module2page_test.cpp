@@ -20,10 +20,12 @@ namespace {
 
 const core::Moment kMoment{2026, 12, 10, 9, 30, 0};
 
-OptimisePage runPage(std::initializer_list<sp::test::RowTexts> rows, const RunContext& context = {},
+OptimisePage runPage(std::initializer_list<sp::test::RowTexts> rows, const RockGridSettings& settings = {},
                      core::Precision precision = core::kDefaultPrecision) {
     OptimisePage page(ModuleKind::Module2);
     sp::test::editRows(page, rows);
+    RunContext context;
+    static_cast<RockGridSettings&>(context) = settings;
     page.setRunContext(context);
     page.run(precision);
     return page;
@@ -81,7 +83,8 @@ TEST(Module2Page, DefaultRunComputesEveryCandidateAsTheModuleDoes) {
     const CandidateSpace& space = t.store()->space();
     for (std::size_t i = 0; i < t.rowCount(); ++i) {
         const RowCells cells = t.cells(i);
-        const module2::Outcome o = module2::calculate(std::get<module2::Inputs>(space.inputs(space.decode(t.rowId(i)), core::kDefaultPrecision)));
+        const module2::Outcome o = module2::calculate(std::get<module2::Inputs>(
+            candidateInputs(space, space.decode(t.rowId(i)), core::kDefaultPrecision)));
         ASSERT_TRUE(o.ok()) << i;
         const std::string quk = gridCell(o, module2::kColQuk);
         const std::string qpk = gridCell(o, module2::kColQpkTotal);
@@ -98,8 +101,8 @@ TEST(Module2Page, DefaultRunComputesEveryCandidateAsTheModuleDoes) {
 }
 
 TEST(Module2Page, CheckBoxesOfTheInputLayerApplyToEveryCandidate) {
-    const OptimisePage wet = runPage({{kRowSection, {"1", "1", "1"}}}, RunContext{true, false});
-    const OptimisePage dry = runPage({{kRowSection, {"1", "1", "1"}}}, RunContext{false, false});
+    const OptimisePage wet = runPage({{kRowSection, {"1", "1", "1"}}}, RockGridSettings{true, false});
+    const OptimisePage dry = runPage({{kRowSection, {"1", "1", "1"}}}, RockGridSettings{false, false});
     ASSERT_EQ(wet.candidates().rowCount(), dry.candidates().rowCount());
     // 0.85 of the dry coefficient under groundwater.
     EXPECT_EQ(dry.candidates().cell(0, kCol2C1), "1.000");
@@ -130,7 +133,7 @@ TEST(Module2Page, SoftRockBoxReducesOnlySoftCandidates) {
                                            {kRow2Weathering, {"2", "2", "1"}},
                                            {kRow2Basis, {"1", "1", "1"}},
                                            {kRow2Class, {"2", "2", "1"}}},
-                                          RunContext{c.groundwater, c.softRock});
+                                          RockGridSettings{c.groundwater, c.softRock});
         ASSERT_EQ(page.candidates().rowCount(), 3u);
         EXPECT_EQ(sp::test::column(page.candidates(), kCol2Frk),
                   (std::vector<std::string>{"10.00", "25.00", "40.00"}));
@@ -139,8 +142,8 @@ TEST(Module2Page, SoftRockBoxReducesOnlySoftCandidates) {
     }
 
     // The default table has hard rock only (frk 35 and 40): ticking the box changes nothing.
-    const OptimisePage plain = runPage({}, RunContext{true, false});
-    const OptimisePage ticked = runPage({}, RunContext{true, true});
+    const OptimisePage plain = runPage({}, RockGridSettings{true, false});
+    const OptimisePage ticked = runPage({}, RockGridSettings{true, true});
     ASSERT_EQ(ticked.candidates().rowCount(), 1728u);
     EXPECT_EQ(sp::test::column(ticked.candidates(), kColRa), sp::test::column(plain.candidates(), kColRa));
 }

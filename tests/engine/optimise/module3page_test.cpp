@@ -70,7 +70,8 @@ TEST(Module3Page, DefaultRunComputesEveryCandidateAsTheModuleDoes) {
     const CandidateSpace& space = t.store()->space();
     for (std::size_t i = 0; i < t.rowCount(); ++i) {
         const RowCells cells = t.cells(i);
-        const module3::Outcome o = module3::calculate(std::get<module3::Inputs>(space.inputs(space.decode(t.rowId(i)), core::kDefaultPrecision)));
+        const module3::Outcome o = module3::calculate(std::get<module3::Inputs>(
+            candidateInputs(space, space.decode(t.rowId(i)), core::kDefaultPrecision)));
         ASSERT_TRUE(o.ok()) << i;
         EXPECT_EQ(cells[kColDeq], box(o, module1::kBoxDeq)) << i;
         EXPECT_EQ(cells[kColRatio], box(o, module1::kBoxRatio)) << i;

@@ -42,7 +42,7 @@ struct DialogInput {
 };
 
 // The inputs each pile of the window's pages was calculated from, as a project keeps them.
-std::vector<project::PileInputs> pileInputsOf(const frame::ModuleWindow& window) {
+std::vector<project::PileInputs> pileInputsOf(const gui::frame::ModuleWindow& window) {
     std::vector<project::PileInputs> inputs;
     for (const project::PileRecord& pile : window.captureState().piles)
         inputs.push_back(pile.inputs);
