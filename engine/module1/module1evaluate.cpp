@@ -1,0 +1,116 @@
+#include "module1/module1evaluate.h"
+
+#include "core/sectioncheck.h"
+#include "core/zetar.h"
+
+#include <cmath>
+#include <utility>
+
+namespace sp::module1 {
+
+using namespace sp::core;
+
+namespace {
+
+// The check that stops the pile; the evaluation returns as it stands.
+void stopAt(Evaluation& e, Field field, Reason reason) {
+    e.stop = Stop{field, reason};
+}
+
+} // namespace
+
+SectionGeometry sectionGeometry(SectionType section, double first, double second, const SocketDepth& depth,
+                                const DeqRule& deqRule) {
+    const bool rectangular = isRectangular(section);
+    SectionGeometry g;
+    g.area = sectionArea(section, first, second);
+    g.perimeter = sectionPerimeter(section, first, second);
+    g.deq = deqRule ? deqRule(section, first, second, g.area, g.perimeter)
+                    : equalAreaDiameter(section, g.area, first);
+    if (section == SectionType::Round)
+        g.deq = first;
+    g.hr = depth.hr;
+    g.depthGivenAsMultiple = depth.givenAsMultiple;
+    g.ratioToDeq = g.hr / g.deq;
+    g.ratioToD = rectangular ? g.ratioToDeq : g.hr / first;
+    return g;
+}
+
+Capacity capacityOf(const SectionGeometry& g, double frk, IntegrityClass integrity, double kv, int process,
+                    int grade) {
+    Capacity c;
+    c.zeta = zetaOf(g.ratioToDeq, frk, integrity, kv);
+    c.processFactor = processFactorOf(process);
+    c.zetaR = c.zeta * c.processFactor;
+    c.qrk = c.zetaR * frk * g.area / 1000.0;
+    c.quk = c.qrk;
+    c.ra = c.quk / kSafetyFactor;
+    c.fc = fcOf(grade);
+    c.psiC = psiCOf(process, grade);
+    c.rc = c.psiC * c.fc * g.area / 1000.0;
+    return c;
+}
+
+Evaluation evaluate(const Pile& pile, const DeqRule& deqRule) {
+    Evaluation e;
+    const SectionStop section = sectionStop(pile.section, pile.d, pile.c);
+    if (section.field) {
+        stopAt(e, section.field == kFieldFirst ? Field::D : Field::C, Reason::Invalid);
+        return e;
+    }
+    e.first = pile.d;
+    e.second = pile.section == SectionType::Round ? 0.0 : pile.c;
+    if (isRectangular(pile.section) && e.second >= e.first) {
+        std::swap(e.first, e.second);
+        e.exchanged = true;
+    }
+
+    if (!(pile.hr >= 0.0 && std::isfinite(pile.hr))) {
+        stopAt(e, Field::Hr, Reason::Invalid);
+        return e;
+    }
+    SocketDepth depth;
+    depth.hr = pile.hr;
+    e.geometry = sectionGeometry(pile.section, e.first, e.second, depth, deqRule);
+
+    if (pile.integrity.byIndex) {
+        const IndexIntegrity reading = integrityOfIndex(pile.integrity.kv);
+        if (reading.verdict == IndexIntegrity::Verdict::Invalid) {
+            stopAt(e, Field::Integrity, Reason::Invalid);
+            return e;
+        }
+        if (reading.verdict == IndexIntegrity::Verdict::Broken) {
+            stopAt(e, Field::Integrity, Reason::BrokenRock);
+            return e;
+        }
+        e.integrity = reading.cls;
+    } else {
+        e.integrity = pile.integrity.cls;
+    }
+
+    // Fairly broken rock asks for a deeper socket; one shorter than deq only earns a hint.
+    if (isBroken(e.integrity)) {
+        switch (checkBrokenRock(pile.section, e.geometry)) {
+        case BrokenRockCheck::ShorterThan1m:
+            stopAt(e, Field::Hr, Reason::ShorterThan1m);
+            return e;
+        case BrokenRockCheck::ShorterThanOneDiameter:
+            stopAt(e, Field::Hr, Reason::ShorterThanDiameter);
+            return e;
+        case BrokenRockCheck::HintShorterThanDeq:
+            e.shorterThanDeq = true;
+            break;
+        case BrokenRockCheck::Pass:
+            break;
+        }
+    }
+
+    if (!(pile.frk > 0.0)) {
+        stopAt(e, Field::Frk, Reason::Invalid);
+        return e;
+    }
+    e.capacity = capacityOf(e.geometry, pile.frk, e.integrity, pile.integrity.kv, pile.process, pile.grade);
+    return e;
+}
+
+} // namespace sp::module1
