@@ -5,7 +5,6 @@
 #include "core/zetar.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace sp::module1 {
 
@@ -142,16 +141,18 @@ std::string conversionMessage(const std::string& fieldLabel, const std::string& 
     return "数据转换错误：" + fieldLabel + "中的“" + excerpt(text) + "”不是有效的数值";
 }
 
+double multipleBase(SectionType section, double d, double c) {
+    return isRectangular(section) ? std::min(d, c) : d;
+}
+
 Reading readInputs(const Inputs& in) {
     Reading r;
     Pile& p = r.pile;
     p.section = in.section;
     p.d = readLenient(in.d);
     p.c = readLenient(in.c);
-    // A multiple is of d, or of the shorter side of a rectangle, whichever order its sides came in.
-    const double base = isRectangular(in.section) ? std::min(p.d, p.c) : p.d;
-    r.depth = readSocketDepth(in.hr, multipleLetter(in.section), base);
-    p.hr = r.depth.status == SocketDepth::Status::Ok ? r.depth.hr : std::numeric_limits<double>::quiet_NaN();
+    r.depth = readSocketDepth(in.hr, multipleLetter(in.section), multipleBase(in.section, p.d, p.c));
+    p.hr = r.depth.status == SocketDepth::Status::Ok ? r.depth.hr : kUnread;
     p.frk = readLenient(in.frk);
     IntegrityClass named = IntegrityClass::FairlyIntact;
     if (integrityFromName(in.integrity, named)) {
@@ -160,7 +161,7 @@ Reading readInputs(const Inputs& in) {
         p.integrity = Integrity::index(*kv);
     } else {
         r.integrityUnread = true;
-        p.integrity = Integrity::index(std::numeric_limits<double>::quiet_NaN());
+        p.integrity = Integrity::index(kUnread);
     }
     p.grade = in.grade;
     p.process = in.process;

@@ -105,13 +105,17 @@ Outcome calculate(const Inputs& inputs, const DeqRule& deqRule = {});
 
 // The field texts read as the calculation reads them: the pile in numbers, as `evaluate` takes
 // it, and what the calculation knows besides of the texts. A socket depth or an integrity that
-// cannot be read is given as NaN, which the evaluation stops on at that field.
+// cannot be read is given as kUnread, which the evaluation stops on at that field.
 struct Reading {
     Pile pile;
     core::SocketDepth depth;      // hr as read: its status, and whether it was a multiple
     bool integrityUnread = false; // neither a class nor a number
 };
 Reading readInputs(const Inputs& inputs);
+
+// The size a socket depth given as a multiple is a multiple of, mm: d, or the shorter side of a
+// rectangle, whichever order its sides come in.
+double multipleBase(core::SectionType section, double d, double c);
 
 // Ra or Rc (kN) as the result boxes write it, by the precision.
 std::string forceBoxText(double kn, core::Precision precision);

@@ -9,6 +9,7 @@
 #include "core/tables.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace sp::module1 {
@@ -46,6 +47,9 @@ struct Integrity {
     static Integrity named(core::IntegrityClass cls) { return {false, cls, 0.0}; }
     static Integrity index(double kv) { return {true, core::IntegrityClass::Intact, kv}; }
 };
+
+// A value that could not be read (a socket depth, a Kv): the evaluation stops on its field.
+inline constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
 
 // One pile in numbers. A rectangle's sides may come in either order (the evaluation puts the
 // longer first); c is ignored for a round pile. The socket depth is in millimetres: a depth given

@@ -338,48 +338,50 @@ CandidateInputs Module2Profile::inputs(const CandidateSpace& space, const Candid
     return in;
 }
 
-// Module 2's arithmetic for one layer, step for step as module2::calculate takes it, each figure
-// read from the cell text it is written to where the calculation reads it back.
+// The candidate's pile in numbers, its one layer as the grid's row 1 reads back, evaluated as
+// module2::calculate evaluates it.
 Evaluation Module2Profile::evaluate(const CandidateSpace& space, const CandidateKey& key) const {
-    Evaluation e;
-    const SectionType section = CandidateSpace::calculatedSection(key.kind);
-    double first = space.firstValue(key).number;
-    double second = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
-    if (core::sectionStop(section, first, second).field)
-        return e;
-    if (section == SectionType::Rectangular && second >= first) {
-        std::swap(first, second);
-        e.exchanged = true;
+    module2::RockLayer rock;
+    rock.lr = socketLengthCell(space, key).value;
+    rock.frk = space.frkValue(key).number;
+    rock.weathering = static_cast<module2::Weathering>(space.weatherings()[key.weathering]);
+    const IntegrityValue& integrity = space.integrityValue(key);
+    if (integrity.basis == 1) {
+        // Codes 4 and 5 name classes the grid's list does not hold.
+        if (integrity.classCode <= 3)
+            rock.integrity = static_cast<core::IntegrityClass>(integrity.classCode - 1);
+    } else {
+        rock.kv = integrity.kv;
     }
-    e.first = first;
-    e.second = second;
-    e.geometry.perimeter = core::sectionPerimeter(section, first, second);
-    e.geometry.area = core::sectionArea(section, first, second);
+    module2::Pile pile;
+    pile.section = CandidateSpace::calculatedSection(key.kind);
+    pile.d = space.firstValue(key).number;
+    pile.c = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
+    pile.settings = settingsOf(integrity, space.context());
+    pile.layers = {&rock, 1};
 
+    const module2::Evaluation found = module2::evaluate(pile);
+    Evaluation e;
+    e.passed = found.passed();
+    e.first = found.first;
+    e.second = found.second;
+    e.exchanged = found.exchanged;
+    e.geometry.perimeter = found.perimeter;
+    e.geometry.area = found.area;
     Module2Values& m = e.module2;
-    m.lr = socketLengthCell(space, key).value;
-    if (m.lr < 0.0)
+    m.lr = rock.lr;
+    if (!e.passed)
         return e;
+    const module2::LayerFigures& layer = found.layers[0];
     const Coefficients& c = coefficientsOf(space, key);
-    if (!c.ok)
-        return e;
-    const double frk = space.frkValue(key).number;
-    const bool shortSocket = m.lr < 0.5;
-    m.c1 = c.c1;
-    m.c2 = shortSocket ? 0.0 : c.c2;
+    m.c1 = layer.coefficients.c1;
+    m.c2 = layer.c2;
     m.c1Cell = c.c1Cell;
-    m.c2Cell = shortSocket ? 0.0 : c.c2Cell;
-    const double qpk = m.c1 * frk * 1000.0; // kPa
-    const double qsrk = m.c2 * frk * 1000.0;
-    const double qsrik = qsrk * m.lr * e.geometry.perimeter / 1000.0;
-    m.qsrk = 0.0;
-    m.qsrk += qsrik;
-    m.qpk = qpk * e.geometry.area / 1e6;
-    m.quk = m.qpk + m.qsrk;
-    if (!std::isfinite(m.quk) || m.quk <= 0.0)
-        return e;
-    m.ra = m.quk / core::kSafetyFactor;
-    e.passed = true;
+    m.c2Cell = found.shortSocket ? 0.0 : c.c2Cell;
+    m.qsrk = found.qsrk;
+    m.qpk = found.qpk;
+    m.quk = found.quk;
+    m.ra = found.ra;
     return e;
 }
 
