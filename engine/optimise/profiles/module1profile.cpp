@@ -190,8 +190,10 @@ Evaluation Module1Profile::evaluateOneLayer(const CandidateSpace& space, const C
         pile.section == SectionType::Rectangular ? depthValue.perMillimetreB : depthValue.perMillimetreD;
     if (read.status != core::SocketDepth::Status::Ok)
         pile.hr = module1::kUnread;
+    else if (read.givenAsMultiple)
+        pile.hr = read.hr * module1::multipleBase(pile.section, pile.d, pile.c);
     else
-        pile.hr = read.givenAsMultiple ? read.hr * module1::multipleBase(pile.section, pile.d, pile.c) : read.hr;
+        pile.hr = read.hr;
     pile.frk = space.frkValue(key).number;
     const IntegrityValue& integrity = space.integrityValue(key);
     pile.integrity = integrity.basis == 1 ? module1::Integrity::named(integrity.cls)
