@@ -120,10 +120,10 @@ template <class In> DepthSolution solveOneLayer(const In& inputs, const Target& 
     }
 
     // Every other input passes at the probe's depth and so at any; the broken-rock rules stop
-    // every socket shorter than some length and none longer.
+    // every socket shorter than some length and none longer, and most piles not even the least.
     const auto passes = [&](long long k) { return evaluateAt(k).passed(); };
     const auto raAt = [&](long long k) { return evaluateAt(k).capacity.ra; };
-    const long long first = firstHolding(lowest, top, passes);
+    const long long first = passes(lowest) ? lowest : firstHolding(lowest, top, passes);
     long long k = 0;
     if (const auto reaching = firstReaching(first, top, target.ra, kSlack, raAt)) {
         k = *reaching;
