@@ -17,16 +17,28 @@ void stopAt(Evaluation& e, Field field, Reason reason) {
     e.stop = Stop{field, reason};
 }
 
-} // namespace
+// The equivalent diameter by the module's own rule, equal areas, or by the rule given.
+struct EqualArea {
+    double operator()(SectionType section, double first, double, double area, double) const {
+        return equalAreaDiameter(section, area, first);
+    }
+};
 
-SectionGeometry sectionGeometry(SectionType section, double first, double second, const SocketDepth& depth,
-                                const DeqRule& deqRule) {
+struct ByRule {
+    const DeqRule& rule;
+    double operator()(SectionType section, double first, double second, double area, double perimeter) const {
+        return rule(section, first, second, area, perimeter);
+    }
+};
+
+template <class Deq>
+SectionGeometry geometryWith(SectionType section, double first, double second, const SocketDepth& depth,
+                             const Deq& deqOf) {
     const bool rectangular = isRectangular(section);
     SectionGeometry g;
     g.area = sectionArea(section, first, second);
     g.perimeter = sectionPerimeter(section, first, second);
-    g.deq = deqRule ? deqRule(section, first, second, g.area, g.perimeter)
-                    : equalAreaDiameter(section, g.area, first);
+    g.deq = deqOf(section, first, second, g.area, g.perimeter);
     if (section == SectionType::Round)
         g.deq = first;
     g.hr = depth.hr;
@@ -36,22 +48,7 @@ SectionGeometry sectionGeometry(SectionType section, double first, double second
     return g;
 }
 
-Capacity capacityOf(const SectionGeometry& g, double frk, IntegrityClass integrity, double kv, int process,
-                    int grade) {
-    Capacity c;
-    c.zeta = zetaOf(g.ratioToDeq, frk, integrity, kv);
-    c.processFactor = processFactorOf(process);
-    c.zetaR = c.zeta * c.processFactor;
-    c.qrk = c.zetaR * frk * g.area / 1000.0;
-    c.quk = c.qrk;
-    c.ra = c.quk / kSafetyFactor;
-    c.fc = fcOf(grade);
-    c.psiC = psiCOf(process, grade);
-    c.rc = c.psiC * c.fc * g.area / 1000.0;
-    return c;
-}
-
-Evaluation evaluate(const Pile& pile, const DeqRule& deqRule) {
+template <class Deq> Evaluation evaluateWith(const Pile& pile, const Deq& deqOf) {
     Evaluation e;
     const SectionStop section = sectionStop(pile.section, pile.d, pile.c);
     if (section.field) {
@@ -71,7 +68,7 @@ Evaluation evaluate(const Pile& pile, const DeqRule& deqRule) {
     }
     SocketDepth depth;
     depth.hr = pile.hr;
-    e.geometry = sectionGeometry(pile.section, e.first, e.second, depth, deqRule);
+    e.geometry = geometryWith(pile.section, e.first, e.second, depth, deqOf);
 
     if (pile.integrity.byIndex) {
         const IndexIntegrity reading = integrityOfIndex(pile.integrity.kv);
@@ -111,6 +108,37 @@ Evaluation evaluate(const Pile& pile, const DeqRule& deqRule) {
     }
     e.capacity = capacityOf(e.geometry, pile.frk, e.integrity, pile.integrity.kv, pile.process, pile.grade);
     return e;
+}
+
+} // namespace
+
+SectionGeometry sectionGeometry(SectionType section, double first, double second, const SocketDepth& depth,
+                                const DeqRule& deqRule) {
+    return deqRule ? geometryWith(section, first, second, depth, ByRule{deqRule})
+                   : geometryWith(section, first, second, depth, EqualArea{});
+}
+
+Capacity capacityOf(const SectionGeometry& g, double frk, IntegrityClass integrity, double kv, int process,
+                    int grade) {
+    Capacity c;
+    c.zeta = zetaOf(g.ratioToDeq, frk, integrity, kv);
+    c.processFactor = processFactorOf(process);
+    c.zetaR = c.zeta * c.processFactor;
+    c.qrk = c.zetaR * frk * g.area / 1000.0;
+    c.quk = c.qrk;
+    c.ra = c.quk / kSafetyFactor;
+    c.fc = fcOf(grade);
+    c.psiC = psiCOf(process, grade);
+    c.rc = c.psiC * c.fc * g.area / 1000.0;
+    return c;
+}
+
+Evaluation evaluate(const Pile& pile) {
+    return evaluateWith(pile, EqualArea{});
+}
+
+Evaluation evaluate(const Pile& pile, const DeqRule& deqRule) {
+    return deqRule ? evaluateWith(pile, ByRule{deqRule}) : evaluateWith(pile, EqualArea{});
 }
 
 } // namespace sp::module1

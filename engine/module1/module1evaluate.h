@@ -105,7 +105,8 @@ struct Evaluation {
 
 // The checks in the calculation's order: the section (d, then c), the socket depth, the
 // integrity, fairly broken rock's socket, frk; then the capacity.
-Evaluation evaluate(const Pile& pile, const DeqRule& deqRule = {});
+Evaluation evaluate(const Pile& pile);
+Evaluation evaluate(const Pile& pile, const DeqRule& deqRule);
 
 // The arithmetic steps the evaluation takes once the checks before them passed.
 

@@ -67,6 +67,8 @@ void clearResultCells(Run& run) {
                 run.write(i, column, "");
 }
 
+using LayerFigureList = std::array<LayerFigures, kMaxLayers>;
+
 // Whether the evaluation stopped on the field of the layer.
 bool stoppedOn(const Evaluation& e, Field field, int layer) {
     return e.stop && e.stop->field == field && e.stop->layer == layer;
@@ -143,7 +145,8 @@ bool showLookedUpResistances(Run& run, const Settings& settings, int i, const Ro
 }
 
 // The resistances of each layer, top first: ∑Qsrik over the layers, Qpk from the bottom one.
-bool showResistances(Run& run, const Settings& settings, const GridLayers& read, const Evaluation& e) {
+bool showResistances(Run& run, const Settings& settings, const GridLayers& read, const Evaluation& e,
+                     const LayerFigureList& figures) {
     Values& v = run.out.values;
     v.qsrk = e.qsrk;
     v.qpk = e.qpk;
@@ -152,7 +155,7 @@ bool showResistances(Run& run, const Settings& settings, const GridLayers& read,
     const bool givenResistances = settings.strengthBasis == StrengthBasis::GivenResistances;
     for (int i = 1; i <= read.count; ++i) {
         const RockLayer& rock = read.layers[static_cast<std::size_t>(i - 1)];
-        const LayerFigures& f = e.layers[static_cast<std::size_t>(i - 1)];
+        const LayerFigures& f = figures[static_cast<std::size_t>(i - 1)];
         if (givenResistances ? !showGivenResistances(run, i, rock, e)
                              : !showLookedUpResistances(run, settings, i, rock, f, e.shortSocket))
             return false;
@@ -241,8 +244,14 @@ Outcome calculate(const Inputs& in) {
     Values& v = run.out.values;
     recordInputs(v, in);
     const GridLayers read = readLayers(in.grid);
-    const Evaluation e =
-        evaluate(Pile{in.section, readLenient(in.d), readLenient(in.c), in.settings, read.span()});
+    Pile pile;
+    pile.section = in.section;
+    pile.d = readLenient(in.d);
+    pile.c = readLenient(in.c);
+    pile.settings = in.settings;
+    pile.layers = read.span();
+    LayerFigureList figures;
+    const Evaluation e = evaluate(pile, {figures.data(), pile.layers.size()});
     // The section is shown as every module shows it, through the check the evaluation made first;
     // each later step shows what the evaluation found at its field.
     if (!run.takeSection(in.section, in.d, in.c))
@@ -250,7 +259,7 @@ Outcome calculate(const Inputs& in) {
     v.perimeter = e.perimeter;
     v.area = e.area;
     clearResultCells(run);
-    if (!showSocketLength(run, read, e) || !showResistances(run, in.settings, read, e) || !showTotal(run, e))
+    if (!showSocketLength(run, read, e) || !showResistances(run, in.settings, read, e, figures) || !showTotal(run, e))
         return run.out;
     writeShares(run);
     fillResultBoxes(run.out, e);

@@ -149,10 +149,14 @@ Coefficients coefficientsOf(const RockLayer& in, int layer, const Settings& sett
     return out;
 }
 
-Evaluation evaluate(const Pile& pile) {
-    if (pile.layers.size() > static_cast<std::size_t>(kMaxLayers))
-        throw std::invalid_argument("a pile has at most " + std::to_string(kMaxLayers) +
-                                    " rock layers, got " + std::to_string(pile.layers.size()));
+Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
+    const std::size_t count = pile.layers.size();
+    if (count > static_cast<std::size_t>(kMaxLayers))
+        throw std::invalid_argument("a pile has at most " + std::to_string(kMaxLayers) + " rock layers, got " +
+                                    std::to_string(count));
+    if ((!pile.coefficients.empty() && pile.coefficients.size() != count) ||
+        (!figures.empty() && figures.size() != count))
+        throw std::invalid_argument("the coefficients and the figures of a pile are one for each of its layers");
     Evaluation e;
     const SectionStop section = sectionStop(pile.section, pile.d, pile.c);
     if (section.field) {
@@ -169,7 +173,7 @@ Evaluation evaluate(const Pile& pile) {
     e.area = sectionArea(pile.section, e.first, e.second);
 
     // The whole socket first, which decides whether any layer carries side resistance.
-    const int n = static_cast<int>(pile.layers.size());
+    const int n = static_cast<int>(count);
     for (int i = 0; i < n; ++i) {
         const double lr = pile.layers[static_cast<std::size_t>(i)].lr;
         if (lr < 0.0) {
@@ -184,8 +188,9 @@ Evaluation evaluate(const Pile& pile) {
     const bool given = pile.settings.strengthBasis == StrengthBasis::GivenResistances;
     double qpkBottom = 0.0; // kPa
     for (int i = 0; i < n; ++i) {
-        const RockLayer& rock = pile.layers[static_cast<std::size_t>(i)];
-        LayerFigures& f = e.layers[static_cast<std::size_t>(i)];
+        const auto at = static_cast<std::size_t>(i);
+        const RockLayer& rock = pile.layers[at];
+        LayerFigures f;
         double sideLength = rock.lr; // m
         if (given) {
             if (rock.qpk < 0.0) {
@@ -201,9 +206,12 @@ Evaluation evaluate(const Pile& pile) {
             if (e.shortSocket)
                 sideLength = 0.0;
         } else {
-            f.coefficients = coefficientsOf(rock, i + 1, pile.settings);
+            f.coefficients =
+                pile.coefficients.empty() ? coefficientsOf(rock, i + 1, pile.settings) : pile.coefficients[at];
             if (f.coefficients.stop) {
                 e.stop = f.coefficients.stop;
+                if (!figures.empty())
+                    figures[at] = f;
                 return e;
             }
             if (pile.settings.mode == CoefficientMode::Manual)
@@ -218,6 +226,8 @@ Evaluation evaluate(const Pile& pile) {
         e.qsrk += f.qsrik;
         f.sumQsrik = e.qsrk;
         qpkBottom = f.qpk;
+        if (!figures.empty())
+            figures[at] = f;
     }
     e.qpk = qpkBottom * e.area / 1e6; // kPa·mm²/10⁶ = kN
     e.quk = e.qpk + e.qsrk;

@@ -10,7 +10,6 @@
 #include "module2/module2settings.h"
 #include "module2/rocklayergrid.h"
 
-#include <array>
 #include <optional>
 #include <span>
 
@@ -96,6 +95,10 @@ struct Pile {
     double c = 0.0; // c, or the other side, mm; ignored for a round pile
     Settings settings;
     std::span<const RockLayer> layers; // top first, at most kMaxLayers
+    // Under the rock-strength basis, the layers' coefficients when the caller has looked them up
+    // already (coefficientsOf, one for each layer under these settings), as for many piles or many
+    // socket lengths that share them; empty: the evaluation looks them up.
+    std::span<const Coefficients> coefficients;
 };
 
 // What the evaluation found, as far as it went: every figure stands as it was when a check stopped.
@@ -108,7 +111,6 @@ struct Evaluation {
     double perimeter = 0.0;   // μ, mm
     double lr = 0.0;          // the whole socket, m
     bool shortSocket = false; // shorter than 0.5 m: no layer carries side resistance
-    std::array<LayerFigures, kMaxLayers> layers{};
     double qsrk = 0.0;     // ∑Qsrik, kN
     double qpk = 0.0;      // Qpk of the bottom layer, kN
     double quk = 0.0;      // kN
@@ -119,8 +121,10 @@ struct Evaluation {
 };
 
 // The checks in the calculation's order: the section (d, then c), every layer's length, then
-// layer by layer its resistances (its given qpk and qsrk, or its coefficients), then Quk.
-// std::invalid_argument for more than kMaxLayers layers.
-Evaluation evaluate(const Pile& pile);
+// layer by layer its resistances (its given qpk and qsrk, or its coefficients), then Quk. When
+// `figures` is given, one for each layer, each layer the evaluation went through gets its
+// figures, and a layer whose lookup stopped its coefficients. std::invalid_argument for more
+// than kMaxLayers layers, or for coefficients or figures not one for each layer.
+Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures = {});
 
 } // namespace sp::module2

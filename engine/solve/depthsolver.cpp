@@ -10,6 +10,7 @@
 #include "solve/gridsearch.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace sp::solve {
@@ -252,9 +253,14 @@ DepthSolution solveDepth(const module2::Inputs& inputs, const Target& target, lo
         at.grid.setCell(bottom, module2::kColLr, layerLengthText(k * step));
         return module2::calculate(at);
     };
+    // The layers' coefficients, which no length changes, are looked up once.
     module2::GridLayers read = module2::readLayers(inputs.grid);
-    const module2::Pile pile{inputs.section, readLenient(inputs.d), readLenient(inputs.c), inputs.settings,
-                             read.span()};
+    std::array<module2::Coefficients, module2::kMaxLayers> looked;
+    for (int i = 0; i < read.count; ++i)
+        looked[static_cast<std::size_t>(i)] =
+            module2::coefficientsOf(read.layers[static_cast<std::size_t>(i)], i + 1, inputs.settings);
+    const module2::Pile pile{inputs.section,   readLenient(inputs.d), readLenient(inputs.c),
+                             inputs.settings, read.span(),           {looked.data(), read.span().size()}};
     const auto evaluateAt = [&](long long k) {
         // The metres the cell's text gives: the millimetres over 1000, rounded once.
         read.layers[static_cast<std::size_t>(bottom - 1)].lr = static_cast<double>(k * step) / 1000.0;

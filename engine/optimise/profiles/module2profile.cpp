@@ -339,7 +339,8 @@ CandidateInputs Module2Profile::inputs(const CandidateSpace& space, const Candid
 }
 
 // The candidate's pile in numbers, its one layer as the grid's row 1 reads back, evaluated as
-// module2::calculate evaluates it.
+// module2::calculate evaluates it, with the coefficients the run looked up once for its strength,
+// weathering and integrity.
 Evaluation Module2Profile::evaluate(const CandidateSpace& space, const CandidateKey& key) const {
     module2::RockLayer rock;
     rock.lr = socketLengthCell(space, key).value;
@@ -353,14 +354,22 @@ Evaluation Module2Profile::evaluate(const CandidateSpace& space, const Candidate
     } else {
         rock.kv = integrity.kv;
     }
+    const Coefficients& c = coefficientsOf(space, key);
+    module2::Coefficients looked;
+    looked.c1 = c.c1;
+    looked.c2 = c.c2;
     module2::Pile pile;
     pile.section = CandidateSpace::calculatedSection(key.kind);
     pile.d = space.firstValue(key).number;
     pile.c = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
     pile.settings = settingsOf(integrity, space.context());
     pile.layers = {&rock, 1};
+    // A lookup that stopped is made again, for its stop.
+    if (c.ok)
+        pile.coefficients = {&looked, 1};
 
-    const module2::Evaluation found = module2::evaluate(pile);
+    module2::LayerFigures layer;
+    const module2::Evaluation found = module2::evaluate(pile, {&layer, 1});
     Evaluation e;
     e.passed = found.passed();
     e.first = found.first;
@@ -370,10 +379,6 @@ Evaluation Module2Profile::evaluate(const CandidateSpace& space, const Candidate
     e.geometry.area = found.area;
     Module2Values& m = e.module2;
     m.lr = rock.lr;
-    if (!e.passed)
-        return e;
-    const module2::LayerFigures& layer = found.layers[0];
-    const Coefficients& c = coefficientsOf(space, key);
     m.c1 = layer.coefficients.c1;
     m.c2 = layer.c2;
     m.c1Cell = c.c1Cell;

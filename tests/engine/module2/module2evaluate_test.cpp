@@ -42,8 +42,9 @@ Settings settingsOf(StrengthBasis basis, CoefficientMode mode = CoefficientMode:
 }
 
 Evaluation evaluateOf(const Settings& settings, const std::vector<RockLayer>& layers, double d = 1000,
-                      double c = 0, SectionType section = SectionType::Round) {
-    return evaluate(Pile{section, d, c, settings, layers});
+                      double c = 0, SectionType section = SectionType::Round,
+                      std::span<LayerFigures> figures = {}) {
+    return evaluate(Pile{section, d, c, settings, layers, {}}, figures);
 }
 
 } // namespace
@@ -182,7 +183,8 @@ TEST(Module2Evaluate, PassingPileGivesTheCalculationsFigures) {
         }
         const Outcome o = calculate(in);
         ASSERT_TRUE(o.ok()) << c.what << ": " << o.message;
-        const Evaluation e = evaluateOf(c.settings, layers, 1200, 400, SectionType::Oblong);
+        std::vector<LayerFigures> figures(3);
+        const Evaluation e = evaluateOf(c.settings, layers, 1200, 400, SectionType::Oblong, figures);
         ASSERT_TRUE(e.passed()) << c.what;
         const Values& v = o.values;
         EXPECT_EQ(e.area, v.area) << c.what;
@@ -193,8 +195,14 @@ TEST(Module2Evaluate, PassingPileGivesTheCalculationsFigures) {
         EXPECT_EQ(e.quk, v.quk) << c.what;
         EXPECT_EQ(e.ra, v.ra) << c.what;
         EXPECT_EQ(e.overrideCount, v.overrideCount) << c.what;
+        // The same with the coefficients looked up beforehand, as for many socket lengths.
+        std::vector<Coefficients> looked;
+        for (int i = 0; i < 3; ++i)
+            looked.push_back(coefficientsOf(layers[static_cast<std::size_t>(i)], i + 1, c.settings));
+        Pile again{SectionType::Oblong, 1200, 400, c.settings, layers, looked};
+        EXPECT_EQ(evaluate(again).ra, e.ra) << c.what;
         for (int row = 1; row <= 3; ++row) {
-            const LayerFigures& f = e.layers[static_cast<std::size_t>(row - 1)];
+            const LayerFigures& f = figures[static_cast<std::size_t>(row - 1)];
             EXPECT_EQ(GeneralText(f.qsrik), v.grid.cell(row, kColQsrik)) << c.what << " " << row;
             EXPECT_EQ(GeneralText(f.sumQsrik), v.grid.cell(row, kColSumQsrik)) << c.what << " " << row;
             if (c.settings.strengthBasis == StrengthBasis::RockStrength) {
@@ -207,9 +215,16 @@ TEST(Module2Evaluate, PassingPileGivesTheCalculationsFigures) {
     }
 }
 
-TEST(Module2Evaluate, MoreLayersThanTheGridHoldsAreRefused) {
+TEST(Module2Evaluate, MoreLayersThanTheGridHoldsOrMismatchedListsAreRefused) {
     const std::vector<RockLayer> layers(kMaxLayers + 1, soundLayer());
     EXPECT_THROW(evaluateOf(settingsOf(StrengthBasis::RockStrength), layers), std::invalid_argument);
     const std::vector<RockLayer> nine(kMaxLayers, soundLayer());
     EXPECT_TRUE(evaluateOf(settingsOf(StrengthBasis::RockStrength), nine).passed());
+    // Coefficients and figures are one for each layer, or none.
+    std::vector<LayerFigures> eight(kMaxLayers - 1);
+    EXPECT_THROW(
+        evaluateOf(settingsOf(StrengthBasis::RockStrength), nine, 1000, 0, SectionType::Round, eight),
+        std::invalid_argument);
+    const std::vector<Coefficients> one(1);
+    EXPECT_THROW(evaluate(Pile{SectionType::Round, 1000, 0, Settings{}, nine, one}), std::invalid_argument);
 }
