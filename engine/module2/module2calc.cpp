@@ -67,7 +67,11 @@ void clearResultCells(Run& run) {
                 run.write(i, column, "");
 }
 
-using LayerFigureList = std::array<LayerFigures, kMaxLayers>;
+// Each layer's figures, and its coefficients under the rock-strength basis.
+struct LayerResults {
+    std::span<const LayerFigures> figures;
+    std::span<const Coefficients> coefficients;
+};
 
 // Whether the evaluation stopped on the field of the layer.
 bool stoppedOn(const Evaluation& e, Field field, int layer) {
@@ -112,8 +116,8 @@ bool showGivenResistances(Run& run, int i, const RockLayer& rock, const Evaluati
 // Under the rock-strength basis qpk = C1·frk and qsrk = C2·frk, with the coefficients looked up
 // for the layer; what the lookup settled is written into the grid even when it stops.
 bool showLookedUpResistances(Run& run, const Settings& settings, int i, const RockLayer& rock,
-                             const LayerFigures& f, bool shortSocket) {
-    const LayerCoefficients r = describeCoefficients(rock, i, settings, f.coefficients);
+                             const Coefficients& looked, const LayerFigures& f, bool shortSocket) {
+    const LayerCoefficients r = describeCoefficients(rock, i, settings, looked);
     if (!r.hardness.empty())
         run.write(i, kColHardness, r.hardness);
     if (r.fillC1)
@@ -146,7 +150,7 @@ bool showLookedUpResistances(Run& run, const Settings& settings, int i, const Ro
 
 // The resistances of each layer, top first: ∑Qsrik over the layers, Qpk from the bottom one.
 bool showResistances(Run& run, const Settings& settings, const GridLayers& read, const Evaluation& e,
-                     const LayerFigureList& figures) {
+                     const LayerResults& results) {
     Values& v = run.out.values;
     v.qsrk = e.qsrk;
     v.qpk = e.qpk;
@@ -154,10 +158,12 @@ bool showResistances(Run& run, const Settings& settings, const GridLayers& read,
     v.overrideCount = e.overrideCount;
     const bool givenResistances = settings.strengthBasis == StrengthBasis::GivenResistances;
     for (int i = 1; i <= read.count; ++i) {
-        const RockLayer& rock = read.layers[static_cast<std::size_t>(i - 1)];
-        const LayerFigures& f = figures[static_cast<std::size_t>(i - 1)];
+        const auto at = static_cast<std::size_t>(i - 1);
+        const RockLayer& rock = read.layers[at];
+        const LayerFigures& f = results.figures[at];
         if (givenResistances ? !showGivenResistances(run, i, rock, e)
-                             : !showLookedUpResistances(run, settings, i, rock, f, e.shortSocket))
+                             : !showLookedUpResistances(run, settings, i, rock, results.coefficients[at], f,
+                                                        e.shortSocket))
             return false;
         run.write(i, kColQuk, "");
         run.write(i, kColQpkTotal, "");
@@ -244,13 +250,21 @@ Outcome calculate(const Inputs& in) {
     Values& v = run.out.values;
     recordInputs(v, in);
     const GridLayers read = readLayers(in.grid);
+    // Under the rock-strength basis each layer's coefficients are looked up first, so that the
+    // grid can show what the lookup settled.
+    std::array<Coefficients, kMaxLayers> looked;
     Pile pile;
     pile.section = in.section;
     pile.d = readLenient(in.d);
     pile.c = readLenient(in.c);
     pile.settings = in.settings;
     pile.layers = read.span();
-    LayerFigureList figures;
+    if (in.settings.strengthBasis == StrengthBasis::RockStrength) {
+        for (std::size_t i = 0; i < pile.layers.size(); ++i)
+            looked[i] = coefficientsOf(pile.layers[i], static_cast<int>(i) + 1, in.settings);
+        pile.coefficients = {looked.data(), pile.layers.size()};
+    }
+    std::array<LayerFigures, kMaxLayers> figures;
     const Evaluation e = evaluate(pile, {figures.data(), pile.layers.size()});
     // The section is shown as every module shows it, through the check the evaluation made first;
     // each later step shows what the evaluation found at its field.
@@ -259,7 +273,7 @@ Outcome calculate(const Inputs& in) {
     v.perimeter = e.perimeter;
     v.area = e.area;
     clearResultCells(run);
-    if (!showSocketLength(run, read, e) || !showResistances(run, in.settings, read, e, figures) || !showTotal(run, e))
+    if (!showSocketLength(run, read, e) || !showResistances(run, in.settings, read, e, {figures, looked}) || !showTotal(run, e))
         return run.out;
     writeShares(run);
     fillResultBoxes(run.out, e);

@@ -190,7 +190,8 @@ Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const RockLayer& rock = pile.layers[at];
-        LayerFigures f;
+        LayerFigures own;
+        LayerFigures& f = figures.empty() ? own : figures[at];
         double sideLength = rock.lr; // m
         if (given) {
             if (rock.qpk < 0.0) {
@@ -206,28 +207,27 @@ Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
             if (e.shortSocket)
                 sideLength = 0.0;
         } else {
-            f.coefficients =
-                pile.coefficients.empty() ? coefficientsOf(rock, i + 1, pile.settings) : pile.coefficients[at];
-            if (f.coefficients.stop) {
-                e.stop = f.coefficients.stop;
-                if (!figures.empty())
-                    figures[at] = f;
+            std::optional<Coefficients> lookedUp;
+            const Coefficients& c = pile.coefficients.empty()
+                                        ? lookedUp.emplace(coefficientsOf(rock, i + 1, pile.settings))
+                                        : pile.coefficients[at];
+            if (c.stop) {
+                e.stop = c.stop;
                 return e;
             }
             if (pile.settings.mode == CoefficientMode::Manual)
                 e.overrideCount = 1;
             else
-                e.overrideCount += f.coefficients.overrides;
-            f.c2 = e.shortSocket ? 0.0 : f.coefficients.c2;
-            f.qpk = f.coefficients.c1 * rock.frk * 1000.0;
+                e.overrideCount += c.overrides;
+            f.c1 = c.c1;
+            f.c2 = e.shortSocket ? 0.0 : c.c2;
+            f.qpk = f.c1 * rock.frk * 1000.0;
             f.qsrk = f.c2 * rock.frk * 1000.0;
         }
         f.qsrik = f.qsrk * sideLength * e.perimeter / 1000.0; // kPa·m·mm/1000 = kN
         e.qsrk += f.qsrik;
         f.sumQsrik = e.qsrk;
         qpkBottom = f.qpk;
-        if (!figures.empty())
-            figures[at] = f;
     }
     e.qpk = qpkBottom * e.area / 1e6; // kPa·mm²/10⁶ = kN
     e.quk = e.qpk + e.qsrk;

@@ -81,12 +81,12 @@ Coefficients coefficientsOf(const RockLayer& rock, int layer, const Settings& se
 
 // One layer's share of the pile.
 struct LayerFigures {
-    Coefficients coefficients; // under the rock-strength basis
-    double c2 = 0.0;           // C2 used: the coefficients' C2, or 0 for a socket shorter than 0.5 m
-    double qpk = 0.0;          // kPa
-    double qsrk = 0.0;         // kPa
-    double qsrik = 0.0;        // kN
-    double sumQsrik = 0.0;     // kN, from the top layer down to this one
+    double c1 = 0.0;       // C1 used (rock-strength basis)
+    double c2 = 0.0;       // C2 used: the coefficients' C2, or 0 for a socket shorter than 0.5 m
+    double qpk = 0.0;      // kPa
+    double qsrk = 0.0;     // kPa
+    double qsrik = 0.0;    // kN
+    double sumQsrik = 0.0; // kN, from the top layer down to this one
 };
 
 struct Pile {
@@ -123,8 +123,8 @@ struct Evaluation {
 // The checks in the calculation's order: the section (d, then c), every layer's length, then
 // layer by layer its resistances (its given qpk and qsrk, or its coefficients), then Quk. When
 // `figures` is given, one for each layer, each layer the evaluation went through gets its
-// figures, and a layer whose lookup stopped its coefficients. std::invalid_argument for more
-// than kMaxLayers layers, or for coefficients or figures not one for each layer.
+// figures. std::invalid_argument for more than kMaxLayers layers, or for coefficients or figures
+// not one for each layer.
 Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures = {});
 
 } // namespace sp::module2

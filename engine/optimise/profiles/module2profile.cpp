@@ -379,7 +379,7 @@ Evaluation Module2Profile::evaluate(const CandidateSpace& space, const Candidate
     e.geometry.area = found.area;
     Module2Values& m = e.module2;
     m.lr = rock.lr;
-    m.c1 = layer.coefficients.c1;
+    m.c1 = layer.c1;
     m.c2 = layer.c2;
     m.c1Cell = c.c1Cell;
     m.c2Cell = found.shortSocket ? 0.0 : c.c2Cell;

@@ -206,7 +206,7 @@ TEST(Module2Evaluate, PassingPileGivesTheCalculationsFigures) {
             EXPECT_EQ(GeneralText(f.qsrik), v.grid.cell(row, kColQsrik)) << c.what << " " << row;
             EXPECT_EQ(GeneralText(f.sumQsrik), v.grid.cell(row, kColSumQsrik)) << c.what << " " << row;
             if (c.settings.strengthBasis == StrengthBasis::RockStrength) {
-                EXPECT_EQ(GeneralText(f.coefficients.c1), v.grid.cell(row, kColC1Used))
+                EXPECT_EQ(GeneralText(f.c1), v.grid.cell(row, kColC1Used))
                     << c.what << " " << row;
                 EXPECT_EQ(GeneralText(f.c2), v.grid.cell(row, kColC2Used)) << c.what << " " << row;
                 EXPECT_EQ(GeneralText(f.qpk), v.grid.cell(row, kColQpk)) << c.what << " " << row;
