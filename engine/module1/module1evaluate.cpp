@@ -31,11 +31,11 @@ struct ByRule {
     }
 };
 
+// The steps write into the evaluation's own figures, which a caller of many piles then need not copy.
 template <class Deq>
-SectionGeometry geometryWith(SectionType section, double first, double second, const SocketDepth& depth,
-                             const Deq& deqOf) {
+void takeGeometry(SectionGeometry& g, SectionType section, double first, double second,
+                  const SocketDepth& depth, const Deq& deqOf) {
     const bool rectangular = isRectangular(section);
-    SectionGeometry g;
     g.area = sectionArea(section, first, second);
     g.perimeter = sectionPerimeter(section, first, second);
     g.deq = deqOf(section, first, second, g.area, g.perimeter);
@@ -45,7 +45,19 @@ SectionGeometry geometryWith(SectionType section, double first, double second, c
     g.depthGivenAsMultiple = depth.givenAsMultiple;
     g.ratioToDeq = g.hr / g.deq;
     g.ratioToD = rectangular ? g.ratioToDeq : g.hr / first;
-    return g;
+}
+
+void takeCapacity(Capacity& c, const SectionGeometry& g, double frk, IntegrityClass integrity, double kv,
+                  int process, int grade) {
+    c.zeta = zetaOf(g.ratioToDeq, frk, integrity, kv);
+    c.processFactor = processFactorOf(process);
+    c.zetaR = c.zeta * c.processFactor;
+    c.qrk = c.zetaR * frk * g.area / 1000.0;
+    c.quk = c.qrk;
+    c.ra = c.quk / kSafetyFactor;
+    c.fc = fcOf(grade);
+    c.psiC = psiCOf(process, grade);
+    c.rc = c.psiC * c.fc * g.area / 1000.0;
 }
 
 template <class Deq> Evaluation evaluateWith(const Pile& pile, const Deq& deqOf) {
@@ -68,7 +80,7 @@ template <class Deq> Evaluation evaluateWith(const Pile& pile, const Deq& deqOf)
     }
     SocketDepth depth;
     depth.hr = pile.hr;
-    e.geometry = geometryWith(pile.section, e.first, e.second, depth, deqOf);
+    takeGeometry(e.geometry, pile.section, e.first, e.second, depth, deqOf);
 
     if (pile.integrity.byIndex) {
         const IndexIntegrity reading = integrityOfIndex(pile.integrity.kv);
@@ -106,7 +118,7 @@ template <class Deq> Evaluation evaluateWith(const Pile& pile, const Deq& deqOf)
         stopAt(e, Field::Frk, Reason::Invalid);
         return e;
     }
-    e.capacity = capacityOf(e.geometry, pile.frk, e.integrity, pile.integrity.kv, pile.process, pile.grade);
+    takeCapacity(e.capacity, e.geometry, pile.frk, e.integrity, pile.integrity.kv, pile.process, pile.grade);
     return e;
 }
 
@@ -114,22 +126,18 @@ template <class Deq> Evaluation evaluateWith(const Pile& pile, const Deq& deqOf)
 
 SectionGeometry sectionGeometry(SectionType section, double first, double second, const SocketDepth& depth,
                                 const DeqRule& deqRule) {
-    return deqRule ? geometryWith(section, first, second, depth, ByRule{deqRule})
-                   : geometryWith(section, first, second, depth, EqualArea{});
+    SectionGeometry g;
+    if (deqRule)
+        takeGeometry(g, section, first, second, depth, ByRule{deqRule});
+    else
+        takeGeometry(g, section, first, second, depth, EqualArea{});
+    return g;
 }
 
 Capacity capacityOf(const SectionGeometry& g, double frk, IntegrityClass integrity, double kv, int process,
                     int grade) {
     Capacity c;
-    c.zeta = zetaOf(g.ratioToDeq, frk, integrity, kv);
-    c.processFactor = processFactorOf(process);
-    c.zetaR = c.zeta * c.processFactor;
-    c.qrk = c.zetaR * frk * g.area / 1000.0;
-    c.quk = c.qrk;
-    c.ra = c.quk / kSafetyFactor;
-    c.fc = fcOf(grade);
-    c.psiC = psiCOf(process, grade);
-    c.rc = c.psiC * c.fc * g.area / 1000.0;
+    takeCapacity(c, g, frk, integrity, kv, process, grade);
     return c;
 }
 

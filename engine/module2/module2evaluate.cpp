@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace sp::module2 {
@@ -57,6 +56,25 @@ void stopAt(Coefficients& out, Field field, int layer, Reason reason) {
 
 void stopAt(Evaluation& e, Field field, int layer, Reason reason) {
     e.stop = Stop{field, layer, reason};
+}
+
+// Under the rock-strength basis qpk = C1·frk and qsrk = C2·frk, with no C2 for a short socket;
+// false when the layer's lookup stopped.
+bool takeCoefficients(Evaluation& e, LayerFigures& f, const RockLayer& rock, const Coefficients& c,
+                      const Settings& settings) {
+    if (c.stop) {
+        e.stop = c.stop;
+        return false;
+    }
+    if (settings.mode == CoefficientMode::Manual)
+        e.overrideCount = 1;
+    else
+        e.overrideCount += c.overrides;
+    f.c1 = c.c1;
+    f.c2 = e.shortSocket ? 0.0 : c.c2;
+    f.qpk = f.c1 * rock.frk * 1000.0;
+    f.qsrk = f.c2 * rock.frk * 1000.0;
+    return true;
 }
 
 } // namespace
@@ -151,9 +169,6 @@ Coefficients coefficientsOf(const RockLayer& in, int layer, const Settings& sett
 
 Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
     const std::size_t count = pile.layers.size();
-    if (count > static_cast<std::size_t>(kMaxLayers))
-        throw std::invalid_argument("a pile has at most " + std::to_string(kMaxLayers) + " rock layers, got " +
-                                    std::to_string(count));
     if ((!pile.coefficients.empty() && pile.coefficients.size() != count) ||
         (!figures.empty() && figures.size() != count))
         throw std::invalid_argument("the coefficients and the figures of a pile are one for each of its layers");
@@ -206,23 +221,10 @@ Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
             f.qsrk = rock.qsrk;
             if (e.shortSocket)
                 sideLength = 0.0;
-        } else {
-            std::optional<Coefficients> lookedUp;
-            const Coefficients& c = pile.coefficients.empty()
-                                        ? lookedUp.emplace(coefficientsOf(rock, i + 1, pile.settings))
-                                        : pile.coefficients[at];
-            if (c.stop) {
-                e.stop = c.stop;
-                return e;
-            }
-            if (pile.settings.mode == CoefficientMode::Manual)
-                e.overrideCount = 1;
-            else
-                e.overrideCount += c.overrides;
-            f.c1 = c.c1;
-            f.c2 = e.shortSocket ? 0.0 : c.c2;
-            f.qpk = f.c1 * rock.frk * 1000.0;
-            f.qsrk = f.c2 * rock.frk * 1000.0;
+        } else if (!(pile.coefficients.empty()
+                         ? takeCoefficients(e, f, rock, coefficientsOf(rock, i + 1, pile.settings), pile.settings)
+                         : takeCoefficients(e, f, rock, pile.coefficients[at], pile.settings))) {
+            return e;
         }
         f.qsrik = f.qsrk * sideLength * e.perimeter / 1000.0; // kPa·m·mm/1000 = kN
         e.qsrk += f.qsrik;

@@ -94,7 +94,7 @@ struct Pile {
     double d = 0.0; // d, or a side of a rectangle, mm
     double c = 0.0; // c, or the other side, mm; ignored for a round pile
     Settings settings;
-    std::span<const RockLayer> layers; // top first, at most kMaxLayers
+    std::span<const RockLayer> layers; // top first; the window's grid holds up to kMaxLayers
     // Under the rock-strength basis, the layers' coefficients when the caller has looked them up
     // already (coefficientsOf, one for each layer under these settings), as for many piles or many
     // socket lengths that share them; empty: the evaluation looks them up.
@@ -123,8 +123,7 @@ struct Evaluation {
 // The checks in the calculation's order: the section (d, then c), every layer's length, then
 // layer by layer its resistances (its given qpk and qsrk, or its coefficients), then Quk. When
 // `figures` is given, one for each layer, each layer the evaluation went through gets its
-// figures. std::invalid_argument for more than kMaxLayers layers, or for coefficients or figures
-// not one for each layer.
+// figures. std::invalid_argument for coefficients or figures not one for each layer.
 Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures = {});
 
 } // namespace sp::module2

@@ -342,29 +342,26 @@ CandidateInputs Module2Profile::inputs(const CandidateSpace& space, const Candid
 // module2::calculate evaluates it, with the coefficients the run looked up once for its strength,
 // weathering and integrity.
 Evaluation Module2Profile::evaluate(const CandidateSpace& space, const CandidateKey& key) const {
+    const IntegrityValue& integrity = space.integrityValue(key);
     module2::RockLayer rock;
     rock.lr = socketLengthCell(space, key).value;
     rock.frk = space.frkValue(key).number;
     rock.weathering = static_cast<module2::Weathering>(space.weatherings()[key.weathering]);
-    const IntegrityValue& integrity = space.integrityValue(key);
-    if (integrity.basis == 1) {
-        // Codes 4 and 5 name classes the grid's list does not hold.
-        if (integrity.classCode <= 3)
-            rock.integrity = static_cast<core::IntegrityClass>(integrity.classCode - 1);
-    } else {
+    if (integrity.basis == 2)
         rock.kv = integrity.kv;
-    }
-    const Coefficients& c = coefficientsOf(space, key);
-    module2::Coefficients looked;
-    looked.c1 = c.c1;
-    looked.c2 = c.c2;
+    else if (integrity.classCode <= 3) // codes 4 and 5 name classes the grid's list does not hold
+        rock.integrity = static_cast<core::IntegrityClass>(integrity.classCode - 1);
     module2::Pile pile;
     pile.section = CandidateSpace::calculatedSection(key.kind);
     pile.d = space.firstValue(key).number;
     pile.c = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
     pile.settings = settingsOf(integrity, space.context());
     pile.layers = {&rock, 1};
-    // A lookup that stopped is made again, for its stop.
+    // The run's lookup; one that stopped is made again, for its stop.
+    const Coefficients& c = coefficientsOf(space, key);
+    module2::Coefficients looked;
+    looked.c1 = c.c1;
+    looked.c2 = c.c2;
     if (c.ok)
         pile.coefficients = {&looked, 1};
 

@@ -215,16 +215,16 @@ TEST(Module2Evaluate, PassingPileGivesTheCalculationsFigures) {
     }
 }
 
-TEST(Module2Evaluate, MoreLayersThanTheGridHoldsOrMismatchedListsAreRefused) {
-    const std::vector<RockLayer> layers(kMaxLayers + 1, soundLayer());
-    EXPECT_THROW(evaluateOf(settingsOf(StrengthBasis::RockStrength), layers), std::invalid_argument);
+TEST(Module2Evaluate, CoefficientsAndFiguresAreOneForEachLayer) {
     const std::vector<RockLayer> nine(kMaxLayers, soundLayer());
-    EXPECT_TRUE(evaluateOf(settingsOf(StrengthBasis::RockStrength), nine).passed());
-    // Coefficients and figures are one for each layer, or none.
     std::vector<LayerFigures> eight(kMaxLayers - 1);
-    EXPECT_THROW(
-        evaluateOf(settingsOf(StrengthBasis::RockStrength), nine, 1000, 0, SectionType::Round, eight),
-        std::invalid_argument);
+    EXPECT_THROW(evaluateOf(settingsOf(StrengthBasis::RockStrength), nine, 1000, 0, SectionType::Round, eight),
+                 std::invalid_argument);
     const std::vector<Coefficients> one(1);
     EXPECT_THROW(evaluate(Pile{SectionType::Round, 1000, 0, Settings{}, nine, one}), std::invalid_argument);
+    std::vector<LayerFigures> figures(kMaxLayers);
+    EXPECT_TRUE(evaluateOf(settingsOf(StrengthBasis::RockStrength), nine, 1000, 0, SectionType::Round, figures)
+                    .passed());
+    // Nine equal layers: the running sum of side resistance grows by the same share each layer.
+    EXPECT_DOUBLE_EQ(figures[8].sumQsrik, 9 * figures[0].qsrik);
 }
