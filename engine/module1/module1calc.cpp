@@ -4,6 +4,8 @@
 #include "core/numbers.h"
 #include "core/zetar.h"
 
+#include <algorithm>
+
 namespace sp::module1 {
 
 using namespace sp::core;
@@ -30,10 +32,6 @@ public:
     }
 };
 
-double equalArea(SectionType type, double first, double, double area, double) {
-    return equalAreaDiameter(type, area, first);
-}
-
 // The field texts and choices as the calculation found them.
 void recordInputs(Values& v, const Inputs& in) {
     v.section = in.section;
@@ -47,68 +45,64 @@ void recordInputs(Values& v, const Inputs& in) {
     v.frk = readLenient(in.frk);
 }
 
+// Whether the evaluation stopped on the field for the reason.
+bool stoppedOn(const Evaluation& e, Field field, Reason reason) {
+    return e.stop == Stop{field, reason};
+}
+
 // hr, read against d (or the short side b of a rectangle), and the section's geometry from it.
-bool takeDepth(Run& run, const Inputs& in, const DeqRule& deqRule) {
-    Values& v = run.out.values;
-    const bool rectangular = isRectangular(in.section);
-    const SocketDepth depth =
-        readSocketDepth(in.hr, multipleLetter(in.section), rectangular ? v.second : v.first);
-    if (depth.status == SocketDepth::Status::FactorUnread)
+bool takeDepth(Run& run, const Inputs& in, const Reading& r, const Evaluation& e) {
+    if (r.depth.status == SocketDepth::Status::FactorUnread)
         return run.unread(kFieldHr, "桩身嵌岩深度hr", in.hr);
-    if (depth.status == SocketDepth::Status::Invalid)
+    if (stoppedOn(e, Field::Hr, Reason::Invalid))
         return run.stop(kFieldHr, kMsgDepth);
     run.pass(kFieldHr);
-    v.geometry = sectionGeometry(in.section, v.first, v.second, depth, deqRule);
+    Values& v = run.out.values;
+    v.geometry = e.geometry;
+    v.geometry.depthGivenAsMultiple = r.depth.givenAsMultiple;
     return true;
 }
 
 // The integrity as a class name or as the index Kv; the status line then names the rock.
-bool takeIntegrity(Run& run, const Inputs& in) {
+bool takeIntegrity(Run& run, const Inputs& in, const Reading& r, const Evaluation& e) {
     Values& v = run.out.values;
     v.hardness = hardnessOf(v.frk);
-    if (integrityFromName(in.integrity, v.integrity)) {
-        v.integrityGivenAsIndex = false;
-    } else {
-        const auto kv = readStrict(in.integrity);
-        if (!kv)
-            return run.unread(kFieldIntegrity, "岩体完整程度(或完整性指数)", in.integrity);
-        v.integrityGivenAsIndex = true;
-        v.kv = *kv;
-        const IndexIntegrity reading = integrityOfIndex(v.kv);
-        if (reading.verdict == IndexIntegrity::Verdict::Invalid)
-            return run.stop(kFieldIntegrity, v.hardness + "," + kMsgIndex);
-        if (reading.verdict == IndexIntegrity::Verdict::Broken)
-            return run.stop(kFieldIntegrity, kMsgBroken);
-        v.integrity = reading.cls;
-    }
+    if (r.integrityUnread)
+        return run.unread(kFieldIntegrity, "岩体完整程度(或完整性指数)", in.integrity);
+    const Integrity& given = r.pile.integrity;
+    v.integrityGivenAsIndex = given.byIndex;
+    if (given.byIndex)
+        v.kv = given.kv;
+    if (stoppedOn(e, Field::Integrity, Reason::Invalid))
+        return run.stop(kFieldIntegrity, v.hardness + "," + kMsgIndex);
+    if (stoppedOn(e, Field::Integrity, Reason::BrokenRock))
+        return run.stop(kFieldIntegrity, kMsgBroken);
+    v.integrity = e.integrity;
     run.out.fields.setColour(kFieldIntegrity, kBlack);
     run.out.status.showMessage(v.hardness + ",岩体" + integrityStatusText(v.integrity), kBlack);
     return true;
 }
 
 // Fairly broken rock asks for a deeper socket; a socket shorter than deq only earns a hint.
-bool checkSocketInBrokenRock(Run& run, SectionType section) {
+bool checkSocketInBrokenRock(Run& run, const Evaluation& e) {
     Values& v = run.out.values;
     if (!isBroken(v.integrity))
         return true;
-    switch (checkBrokenRock(section, v.geometry)) {
-    case BrokenRockCheck::ShorterThan1m:
+    if (stoppedOn(e, Field::Hr, Reason::ShorterThan1m))
         return run.stop(kFieldHr, kMsgShort1m);
-    case BrokenRockCheck::ShorterThanOneDiameter:
+    if (stoppedOn(e, Field::Hr, Reason::ShorterThanDiameter))
         return run.stop(kFieldHr, kMsgShortD);
-    case BrokenRockCheck::HintShorterThanDeq:
+    if (e.shorterThanDeq) {
         run.out.status.showMessage(kMsgHintDeq, kMagenta);
         v.hint = kMsgHintDeq;
-        break;
-    case BrokenRockCheck::Pass:
+    } else {
         run.out.fields.setColour(kFieldHr, kBlack);
-        break;
     }
     return true;
 }
 
-bool checkStrength(Run& run) {
-    if (run.out.values.frk <= 0.0)
+bool checkStrength(Run& run, const Evaluation& e) {
+    if (stoppedOn(e, Field::Frk, Reason::Invalid))
         return run.stop(kFieldFrk, kMsgFrk);
     run.out.fields.setColour(kFieldFrk, kBlack);
     return true;
@@ -147,48 +141,48 @@ std::string conversionMessage(const std::string& fieldLabel, const std::string& 
     return "数据转换错误：" + fieldLabel + "中的“" + excerpt(text) + "”不是有效的数值";
 }
 
-SectionGeometry sectionGeometry(SectionType section, double first, double second, const SocketDepth& depth,
-                                const DeqRule& deqRule) {
-    const bool rectangular = isRectangular(section);
-    SectionGeometry g;
-    g.area = sectionArea(section, first, second);
-    g.perimeter = sectionPerimeter(section, first, second);
-    g.deq = deqRule ? deqRule(section, first, second, g.area, g.perimeter)
-                    : equalArea(section, first, second, g.area, g.perimeter);
-    if (section == SectionType::Round)
-        g.deq = first;
-    g.hr = depth.hr;
-    g.depthGivenAsMultiple = depth.givenAsMultiple;
-    g.ratioToDeq = g.hr / g.deq;
-    g.ratioToD = rectangular ? g.ratioToDeq : g.hr / first;
-    return g;
+double multipleBase(SectionType section, double d, double c) {
+    return isRectangular(section) ? std::min(d, c) : d;
 }
 
-Capacity capacityOf(const SectionGeometry& g, double frk, IntegrityClass integrity, double kv, int process,
-                    int grade) {
-    Capacity c;
-    c.zeta = zetaOf(g.ratioToDeq, frk, integrity, kv);
-    c.processFactor = processFactorOf(process);
-    c.zetaR = c.zeta * c.processFactor;
-    c.qrk = c.zetaR * frk * g.area / 1000.0;
-    c.quk = c.qrk;
-    c.ra = c.quk / kSafetyFactor;
-    c.fc = fcOf(grade);
-    c.psiC = psiCOf(process, grade);
-    c.rc = c.psiC * c.fc * g.area / 1000.0;
-    return c;
+Reading readInputs(const Inputs& in) {
+    Reading r;
+    Pile& p = r.pile;
+    p.section = in.section;
+    p.d = readLenient(in.d);
+    p.c = readLenient(in.c);
+    r.depth = readSocketDepth(in.hr, multipleLetter(in.section), multipleBase(in.section, p.d, p.c));
+    p.hr = r.depth.status == SocketDepth::Status::Ok ? r.depth.hr : kUnread;
+    p.frk = readLenient(in.frk);
+    IntegrityClass named = IntegrityClass::FairlyIntact;
+    if (integrityFromName(in.integrity, named)) {
+        p.integrity = Integrity::named(named);
+    } else if (const auto kv = readStrict(in.integrity)) {
+        p.integrity = Integrity::index(*kv);
+    } else {
+        r.integrityUnread = true;
+        p.integrity = Integrity::index(kUnread);
+    }
+    p.grade = in.grade;
+    p.process = in.process;
+    return r;
 }
 
 Outcome calculate(const Inputs& in, const DeqRule& deqRule) {
     Run run;
     Values& v = run.out.values;
     recordInputs(v, in);
-    if (!run.takeSection(in.section, in.d, in.c) || !takeDepth(run, in, deqRule) || !takeIntegrity(run, in) ||
-        !checkSocketInBrokenRock(run, in.section) || !checkStrength(run))
+    const Reading reading = readInputs(in);
+    const Evaluation e = evaluate(reading.pile, deqRule);
+    // The section is shown as every module shows it, through the check the evaluation made first;
+    // each later step shows what the evaluation found at its field, and a text that could not be
+    // read where its check stands.
+    if (!run.takeSection(in.section, in.d, in.c) || !takeDepth(run, in, reading, e) ||
+        !takeIntegrity(run, in, reading, e) || !checkSocketInBrokenRock(run, e) || !checkStrength(run, e))
         return run.out;
-    recordCapacity(v, capacityOf(v.geometry, v.frk, v.integrity, v.kv, in.process, in.grade));
-    // The same lookup as capacityOf's, kept whole for the book; the optimisation, which calls
-    // capacityOf for every candidate, has no use for it.
+    recordCapacity(v, e.capacity);
+    // The same lookup as the evaluation's, kept whole for the book; the optimisation, which
+    // evaluates every candidate, has no use for it.
     v.zetaWorking = zetaWorking(v.geometry.ratioToDeq, v.frk, v.integrity, v.kv);
     run.out.boxes = resultBoxes(v);
     return run.out;

@@ -1,15 +1,16 @@
 #pragma once
 // The module 1 calculation: one rock layer, side and end resistance of the socket together through
-// ζr. From the texts of the input fields it checks, in order, computes Ra = Quk / K and
-// Rc = ψc·fc·Ap, and returns everything a press of "计算" changes in the window as one value.
+// ζr. From the texts of the input fields it reads the pile, evaluates it (module1evaluate.h: the
+// checks in order, Ra = Quk / K and Rc = ψc·fc·Ap) and returns everything a press of "计算"
+// changes in the window as one value.
 
 #include "core/geometry.h"
 #include "core/outcome.h"
 #include "core/tables.h"
 #include "core/text.h"
 #include "core/zetar.h"
+#include "module1/module1evaluate.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,36 +101,21 @@ struct Outcome {
     bool ok() const { return kind == core::OutcomeKind::Ok; }
 };
 
-// How the calculation turns a section into the equivalent diameter that the ratios, the
-// broken-rock checks and the ζr lookup use. Module 1 takes the equal-area diameter.
-using DeqRule = std::function<double(core::SectionType, double first, double second, double area,
-                                     double perimeter)>;
-
 Outcome calculate(const Inputs& inputs, const DeqRule& deqRule = {});
 
-// The arithmetic of the calculation once its fields are read and checked. `calculate` goes
-// through these steps, and so does the optimisation, which computes its candidates from numbers
-// read once per option value instead of from the field texts of every candidate.
-
-// Area, perimeter, deq, hr and the two ratios; `first` ≥ `second` for rectangles.
-core::SectionGeometry sectionGeometry(core::SectionType section, double first, double second,
-                                      const core::SocketDepth& depth, const DeqRule& deqRule = {});
-
-// From ζ to Rc: the coefficients and the forces (kN) of one pile.
-struct Capacity {
-    double zeta = 0.0;
-    double processFactor = 1.0;
-    double zetaR = 0.0;
-    double qrk = 0.0;
-    double quk = 0.0;
-    double ra = 0.0;
-    double fc = 0.0;
-    double psiC = 0.0;
-    double rc = 0.0;
+// The field texts read as the calculation reads them: the pile in numbers, as `evaluate` takes
+// it, and what the calculation knows besides of the texts. A socket depth or an integrity that
+// cannot be read is given as kUnread, which the evaluation stops on at that field.
+struct Reading {
+    Pile pile;
+    core::SocketDepth depth;      // hr as read: its status, and whether it was a multiple
+    bool integrityUnread = false; // neither a class nor a number
 };
-// `frk` > 0 (MPa); `kv` matters for the interpolated class only.
-Capacity capacityOf(const core::SectionGeometry& geometry, double frk, core::IntegrityClass integrity, double kv,
-                    int process, int grade);
+Reading readInputs(const Inputs& inputs);
+
+// The size a socket depth given as a multiple is a multiple of, mm: d, or the shorter side of a
+// rectangle, whichever order its sides come in.
+double multipleBase(core::SectionType section, double d, double c);
 
 // Ra or Rc (kN) as the result boxes write it, by the precision.
 std::string forceBoxText(double kn, core::Precision precision);

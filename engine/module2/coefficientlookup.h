@@ -1,11 +1,17 @@
 #pragma once
 // C1 (end resistance) and C2 (side resistance) of one rock layer, for qpk = C1·frk and
-// qsrk = C2·frk: the hardness class from frk, the coefficient table by weathering, hardness and
-// integrity, the two reductions, and the modes that weigh in the coefficients the engineer gave.
+// qsrk = C2·frk: the coefficient table by weathering, hardness and integrity; and one layer's
+// lookup (module2evaluate.h: the checks, the reductions and the modes that weigh in the
+// coefficients the engineer gave) as the grid shows it, with the hardness class, the notes, the
+// filled-in cells, the remark and the message of a stop.
 
+#include "core/tables.h"
+#include "module2/module2evaluate.h"
 #include "module2/module2settings.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sp::module2 {
@@ -23,6 +29,11 @@ CoefficientBounds coefficientBounds(Weathering weathering, double frk);
 
 // y1 + (y2 − y1)·(x − x1)/(x2 − x1), unclamped.
 double lin(double x1, double y1, double x2, double y2, double x);
+
+// The weathering and the integrity class as a cell names them, blanks around tolerated; none for
+// any other text.
+std::optional<Weathering> weatheringNamed(std::string_view text);
+std::optional<core::IntegrityClass> integrityNamed(std::string_view text);
 
 // One layer's cells as the calculation reads them (empty or non-numeric numbers read 0).
 struct LayerCells {
@@ -53,6 +64,10 @@ struct LayerCoefficients {
 // Under the rock-strength basis only, once per layer, top layer first. An error leaves what was
 // settled before it (the hardness, the notes and fill-ins of a manual layer).
 LayerCoefficients determineCoefficients(const LayerCells& cells, const Settings& settings);
+
+// The same from a lookup already made (coefficientsOf) of the layer numbered `layer`.
+LayerCoefficients describeCoefficients(const RockLayer& rock, int layer, const Settings& settings,
+                                       const Coefficients& found);
 
 // "第" + layer + text, the form of every per-layer message.
 std::string layerMessage(int layer, const char* text);

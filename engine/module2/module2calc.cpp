@@ -5,8 +5,6 @@
 #include "core/tables.h"
 #include "module2/coefficientlookup.h"
 
-#include <cmath>
-
 namespace sp::module2 {
 
 using namespace sp::core;
@@ -18,7 +16,6 @@ constexpr const char* kMsgShortSocket = "桩身嵌岩深度<0.5m，不计侧阻�
 constexpr const char* kMsgNoResistance = "单桩总极限承载力Quk为0，无法计算阻力占比";
 constexpr const char* kMsgOverflow = "数据过大，计算结果溢出";
 constexpr const char* kZeroFill = "0.00";
-constexpr double kShortSocket = 0.5; // m: a shorter socket carries no side resistance
 
 // Module 2's run also writes grid cells and notes.
 class Run : public CalculationRun<Outcome> {
@@ -48,19 +45,6 @@ public:
         out.cells.push_back({layer, column, text});
     }
     double number(int layer, int column) const { return readLenient(grid.cell(layer, column)); }
-
-    // A value the engineer gives in a layer's cell: a negative one stops, a missing one is taken
-    // as 0 with a note and "0.00" written into the cell.
-    bool readGiven(int layer, int column, const char* negative, const char* missing, double& value) {
-        value = number(layer, column);
-        if (value < 0.0)
-            return stop("", layerMessage(layer, negative));
-        if (value == 0.0) {
-            note(layerMessage(layer, missing));
-            write(layer, column, kZeroFill);
-        }
-        return true;
-    }
 };
 
 int boxDigits(Precision p) { return p == Precision::Tens || p == Precision::Hundreds ? 10 : 7; }
@@ -83,53 +67,57 @@ void clearResultCells(Run& run) {
                 run.write(i, column, "");
 }
 
-// The socket length, which decides whether any layer carries side resistance.
-bool sumSocketLength(Run& run) {
-    for (int i = 1; i <= run.grid.layerCount(); ++i) {
-        double lri = 0.0;
-        if (!run.readGiven(i, kColLr, "层岩石嵌岩深度<0", "层岩石嵌岩深度未输入，隐含取0.00", lri))
-            return false;
-        run.out.values.lr += lri;
-    }
-    return true;
-}
-
-// One layer's unit resistances, kPa, and the length over which its side resistance acts, m.
-struct LayerResistance {
-    double qpk = 0.0;
-    double qsrk = 0.0;
-    double sideLength = 0.0;
+// Each layer's figures, and its coefficients under the rock-strength basis.
+struct LayerResults {
+    std::span<const LayerFigures> figures;
+    std::span<const Coefficients> coefficients;
 };
 
-// Under the given-resistances basis the layer's qpk and qsrk are read from its cells.
-bool readGivenResistances(Run& run, int i, bool shortSocket, LayerResistance& r) {
-    if (!run.readGiven(i, kColQpk, "层岩石端阻qpk<0", "层岩石端阻未输入，隐含取0.00", r.qpk) ||
-        !run.readGiven(i, kColQsrk, "层岩石侧阻qsrk<0", "层岩石侧阻未输入，隐含取0.00", r.qsrk))
-        return false;
-    if (shortSocket) {
-        r.sideLength = 0.0; // the cell keeps its text
-        run.blackNote(kMsgShortSocket);
+// Whether the evaluation stopped on the field of the layer.
+bool stoppedOn(const Evaluation& e, Field field, int layer) {
+    return e.stop && e.stop->field == field && e.stop->layer == layer;
+}
+
+// The socket length, which decides whether any layer carries side resistance. A length left
+// empty is taken as 0, with a note and "0.00" written into its cell.
+bool showSocketLength(Run& run, const GridLayers& read, const Evaluation& e) {
+    run.out.values.lr = e.lr;
+    for (int i = 1; i <= read.count; ++i) {
+        if (stoppedOn(e, Field::Lr, i))
+            return run.stop("", layerMessage(i, "层岩石嵌岩深度<0"));
+        if (read.layers[static_cast<std::size_t>(i - 1)].lr == 0.0) {
+            run.note(layerMessage(i, "层岩石嵌岩深度未输入，隐含取0.00"));
+            run.write(i, kColLr, kZeroFill);
+        }
     }
     return true;
 }
 
-LayerCells layerCells(const Run& run, int i) {
-    LayerCells cells;
-    cells.layer = i;
-    cells.frk = run.number(i, kColFrk);
-    cells.weathering = run.grid.cell(i, kColWeathering);
-    cells.integrity = run.grid.cell(i, kColIntegrity);
-    cells.kv = run.number(i, kColKv);
-    cells.c1Specified = run.number(i, kColC1);
-    cells.c2Specified = run.number(i, kColC2);
-    return cells;
+// Under the given-resistances basis the layer's qpk and qsrk are its cells'; one left empty is
+// taken as 0 like a length.
+bool showGivenResistances(Run& run, int i, const RockLayer& rock, const Evaluation& e) {
+    if (stoppedOn(e, Field::Qpk, i))
+        return run.stop("", layerMessage(i, "层岩石端阻qpk<0"));
+    if (rock.qpk == 0.0) {
+        run.note(layerMessage(i, "层岩石端阻未输入，隐含取0.00"));
+        run.write(i, kColQpk, kZeroFill);
+    }
+    if (stoppedOn(e, Field::Qsrk, i))
+        return run.stop("", layerMessage(i, "层岩石侧阻qsrk<0"));
+    if (rock.qsrk == 0.0) {
+        run.note(layerMessage(i, "层岩石侧阻未输入，隐含取0.00"));
+        run.write(i, kColQsrk, kZeroFill);
+    }
+    if (e.shortSocket)
+        run.blackNote(kMsgShortSocket); // the length's cell keeps its text
+    return true;
 }
 
 // Under the rock-strength basis qpk = C1·frk and qsrk = C2·frk, with the coefficients looked up
 // for the layer; what the lookup settled is written into the grid even when it stops.
-bool lookUpResistances(Run& run, const Settings& settings, int i, bool shortSocket, LayerResistance& out) {
-    const LayerCells cells = layerCells(run, i);
-    const LayerCoefficients r = determineCoefficients(cells, settings);
+bool showLookedUpResistances(Run& run, const Settings& settings, int i, const RockLayer& rock,
+                             const Coefficients& looked, const LayerFigures& f, bool shortSocket) {
+    const LayerCoefficients r = describeCoefficients(rock, i, settings, looked);
     if (!r.hardness.empty())
         run.write(i, kColHardness, r.hardness);
     if (r.fillC1)
@@ -142,68 +130,55 @@ bool lookUpResistances(Run& run, const Settings& settings, int i, bool shortSock
         run.write(i, kColRemark, r.remark);
     if (!r.ok())
         return run.stop("", r.error);
-    Values& v = run.out.values;
-    if (settings.mode == CoefficientMode::Manual)
-        v.overrideCount = 1;
-    else
-        v.overrideCount += r.overrides;
     // Outside the automatic mode a coefficient used is the specified one exactly when it equals
     // it: the larger and smaller modes take the automatic one only when it differs.
+    Values& v = run.out.values;
     const bool specifiedAllowed = settings.mode != CoefficientMode::Automatic;
-    v.specifiedC1[static_cast<std::size_t>(i - 1)] = specifiedAllowed && r.c1 == cells.c1Specified;
-    v.specifiedC2[static_cast<std::size_t>(i - 1)] = specifiedAllowed && r.c2 == cells.c2Specified;
+    v.specifiedC1[static_cast<std::size_t>(i - 1)] = specifiedAllowed && r.c1 == rock.c1;
+    v.specifiedC2[static_cast<std::size_t>(i - 1)] = specifiedAllowed && r.c2 == rock.c2;
 
-    double c2 = r.c2;
-    out.qpk = r.c1 * cells.frk * 1000.0;
-    if (shortSocket) {
-        c2 = 0.0;
+    if (shortSocket)
         run.blackNote(kMsgShortSocket);
-    }
-    out.qsrk = c2 * cells.frk * 1000.0;
     run.write(i, kColC1Used, GeneralText(r.c1));
-    run.write(i, kColC2Used, GeneralText(c2));
-    run.write(i, kColQpk, GeneralText(out.qpk));
-    run.write(i, kColQsrk, GeneralText(out.qsrk));
+    run.write(i, kColC2Used, GeneralText(f.c2));
+    run.write(i, kColQpk, GeneralText(f.qpk));
+    run.write(i, kColQsrk, GeneralText(f.qsrk));
     run.write(i, kColC1Auto, GeneralText(r.c1Auto));
     run.write(i, kColC2Auto, GeneralText(r.c2Auto));
     return true;
 }
 
 // The resistances of each layer, top first: ∑Qsrik over the layers, Qpk from the bottom one.
-bool sumResistances(Run& run, const Settings& settings) {
+bool showResistances(Run& run, const Settings& settings, const GridLayers& read, const Evaluation& e,
+                     const LayerResults& results) {
     Values& v = run.out.values;
-    const int n = v.grid.layerCount();
-    const bool shortSocket = v.lr < kShortSocket;
+    v.qsrk = e.qsrk;
+    v.qpk = e.qpk;
+    v.quk = e.quk;
+    v.overrideCount = e.overrideCount;
     const bool givenResistances = settings.strengthBasis == StrengthBasis::GivenResistances;
-    double qpkBottom = 0.0; // kPa
-    for (int i = 1; i <= n; ++i) {
-        LayerResistance r;
-        r.sideLength = run.number(i, kColLr);
-        if (givenResistances ? !readGivenResistances(run, i, shortSocket, r)
-                             : !lookUpResistances(run, settings, i, shortSocket, r))
+    for (int i = 1; i <= read.count; ++i) {
+        const auto at = static_cast<std::size_t>(i - 1);
+        const RockLayer& rock = read.layers[at];
+        const LayerFigures& f = results.figures[at];
+        if (givenResistances ? !showGivenResistances(run, i, rock, e)
+                             : !showLookedUpResistances(run, settings, i, rock, results.coefficients[at], f,
+                                                        e.shortSocket))
             return false;
-        const double qsrik = r.qsrk * r.sideLength * v.perimeter / 1000.0; // kPa·m·mm/1000 = kN
-        v.qsrk += qsrik;
         run.write(i, kColQuk, "");
         run.write(i, kColQpkTotal, "");
-        run.write(i, kColSumQsrik, GeneralText(v.qsrk));
-        run.write(i, kColQsrik, GeneralText(qsrik));
-        qpkBottom = r.qpk;
+        run.write(i, kColSumQsrik, GeneralText(f.sumQsrik));
+        run.write(i, kColQsrik, GeneralText(f.qsrik));
     }
-    v.qpk = qpkBottom * v.area / 1e6; // kPa·mm²/10⁶ = kN
-    v.quk = v.qpk + v.qsrk;
-    run.write(n, kColQuk, GeneralText(v.quk));
-    run.write(n, kColQpkTotal, GeneralText(v.qpk));
+    run.write(read.count, kColQuk, GeneralText(v.quk));
+    run.write(read.count, kColQpkTotal, GeneralText(v.qpk));
     return true;
 }
 
 // Quk divides the shares, so it has to be finite and above 0.
-bool checkTotal(Run& run) {
-    const Values& v = run.out.values;
-    if (!std::isfinite(v.quk))
-        return run.stop("", kMsgOverflow);
-    if (v.quk <= 0.0)
-        return run.stop("", kMsgNoResistance);
+bool showTotal(Run& run, const Evaluation& e) {
+    if (stoppedOn(e, Field::Quk, 0))
+        return run.stop("", e.stop->reason == Reason::Overflow ? kMsgOverflow : kMsgNoResistance);
     return true;
 }
 
@@ -217,9 +192,9 @@ void writeShares(Run& run) {
     }
 }
 
-void fillResultBoxes(Outcome& out) {
+void fillResultBoxes(Outcome& out, const Evaluation& e) {
     Values& v = out.values;
-    v.ra = v.quk / kSafetyFactor;
+    v.ra = e.ra;
     v.endShare = v.qpk * 100.0 / v.quk;
     v.sideShare = v.qsrk * 100.0 / v.quk;
 
@@ -249,19 +224,59 @@ std::string forceBoxText(double kn, Precision precision) {
     return PrecisionText(kn, precision, boxDigits(precision));
 }
 
+GridLayers readLayers(const RockLayerGrid& grid) {
+    GridLayers read;
+    read.count = grid.layerCount();
+    for (int i = 1; i <= read.count; ++i) {
+        const auto number = [&grid, i](int column) { return readLenient(grid.cell(i, column)); };
+        RockLayer& rock = read.layers[static_cast<std::size_t>(i - 1)];
+        rock.lr = number(kColLr);
+        if (rock.lr == 0.0)
+            rock.lr = 0.0; // as the cell reads once "0.00" is written into it; "-0" too
+        rock.qpk = number(kColQpk);
+        rock.qsrk = number(kColQsrk);
+        rock.frk = number(kColFrk);
+        rock.weathering = weatheringNamed(grid.cell(i, kColWeathering));
+        rock.integrity = integrityNamed(grid.cell(i, kColIntegrity));
+        rock.kv = number(kColKv);
+        rock.c1 = number(kColC1);
+        rock.c2 = number(kColC2);
+    }
+    return read;
+}
+
 Outcome calculate(const Inputs& in) {
     Run run;
     Values& v = run.out.values;
     recordInputs(v, in);
+    const GridLayers read = readLayers(in.grid);
+    // Under the rock-strength basis each layer's coefficients are looked up first, so that the
+    // grid can show what the lookup settled.
+    std::array<Coefficients, kMaxLayers> looked;
+    Pile pile;
+    pile.section = in.section;
+    pile.d = readLenient(in.d);
+    pile.c = readLenient(in.c);
+    pile.settings = in.settings;
+    pile.layers = read.span();
+    if (in.settings.strengthBasis == StrengthBasis::RockStrength) {
+        for (std::size_t i = 0; i < pile.layers.size(); ++i)
+            looked[i] = coefficientsOf(pile.layers[i], static_cast<int>(i) + 1, in.settings);
+        pile.coefficients = {looked.data(), pile.layers.size()};
+    }
+    std::array<LayerFigures, kMaxLayers> figures;
+    const Evaluation e = evaluate(pile, {figures.data(), pile.layers.size()});
+    // The section is shown as every module shows it, through the check the evaluation made first;
+    // each later step shows what the evaluation found at its field.
     if (!run.takeSection(in.section, in.d, in.c))
         return run.out;
-    v.perimeter = sectionPerimeter(in.section, v.first, v.second);
-    v.area = sectionArea(in.section, v.first, v.second);
+    v.perimeter = e.perimeter;
+    v.area = e.area;
     clearResultCells(run);
-    if (!sumSocketLength(run) || !sumResistances(run, in.settings) || !checkTotal(run))
+    if (!showSocketLength(run, read, e) || !showResistances(run, in.settings, read, e, {figures, looked}) || !showTotal(run, e))
         return run.out;
     writeShares(run);
-    fillResultBoxes(run.out);
+    fillResultBoxes(run.out, e);
     return run.out;
 }
 

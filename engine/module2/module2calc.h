@@ -1,16 +1,19 @@
 #pragma once
 // The module 2 calculation: side resistance summed layer by layer through the socket and end
 // resistance from the layer at the pile tip (Quk = Qpk + ∑Qsrik, Ra = Quk / K). From the section
-// fields, the settings and the rock-layer grid it checks in order, writes the per-layer results
-// back into the grid and returns everything a press of "计算" changes in the window as one value.
+// fields, the settings and the rock-layer grid it reads the pile, evaluates it (module2evaluate.h:
+// the checks in order and the figures), writes the per-layer results back into the grid and
+// returns everything a press of "计算" changes in the window as one value.
 
 #include "core/geometry.h"
 #include "core/outcome.h"
 #include "core/text.h"
+#include "module2/module2evaluate.h"
 #include "module2/module2settings.h"
 #include "module2/rocklayergrid.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +90,16 @@ struct Outcome {
 };
 
 Outcome calculate(const Inputs& inputs);
+
+// The grid's layers as the calculation reads their cells, top first: every number leniently, a
+// weathering or class it does not name as none. A length of 0 reads as the "0.00" the
+// calculation writes into its cell.
+struct GridLayers {
+    std::array<RockLayer, kMaxLayers> layers{};
+    int count = 0;
+    std::span<const RockLayer> span() const { return {layers.data(), static_cast<std::size_t>(count)}; }
+};
+GridLayers readLayers(const RockLayerGrid& grid);
 
 // Quk or Ra (kN) as the result boxes write it, by the precision.
 std::string forceBoxText(double kn, core::Precision precision);

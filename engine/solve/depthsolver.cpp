@@ -2,15 +2,15 @@
 
 #include "core/geometry.h"
 #include "core/numbers.h"
-#include "core/sectioncheck.h"
 #include "core/text.h"
-#include "core/zetar.h"
+#include "module1/module1evaluate.h"
+#include "module2/module2evaluate.h"
 #include "module2/rocklayergrid.h"
-#include "module3/deqmethod.h"
+#include "module3/module3evaluate.h"
 #include "solve/gridsearch.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <stdexcept>
 
 namespace sp::solve {
@@ -70,40 +70,38 @@ module1::Outcome calculateWith(const module3::Inputs& in) {
     return module3::calculate(in);
 }
 
-module1::DeqRule deqRuleOf(const module1::Inputs&) {
-    return {};
+const module1::DeqRule& deqRuleOf(const module1::Inputs&) {
+    static const module1::DeqRule equalArea;
+    return equalArea;
 }
-module1::DeqRule deqRuleOf(const module3::Inputs& in) {
-    const module3::DeqMethod method = in.method;
-    return [method](SectionType section, double first, double second, double area, double perimeter) {
-        return module3::equivalentDiameter(section, method, first, second, area, perimeter);
-    };
+const module1::DeqRule& deqRuleOf(const module3::Inputs& in) {
+    return module3::deqRuleOf(in.method);
 }
 
 // Modules 1 and 3. The calculation is run in full where it decides: once with a socket long
-// enough for every depth rule, which shows whether the other inputs pass their checks and gives
-// the numbers read from them, and once for the answer. In between, the search takes the
-// calculation's own steps (geometry, broken-rock rules, capacity) from those numbers, without the
-// texts, so that every step it reads costs little and gives the calculation's very Ra.
+// enough for every depth rule, which shows whether the other inputs pass their checks, and once
+// for the answer. In between, the search evaluates the pile the fields make, read once, at every
+// depth it tries, so that every step costs little and gives the calculation's very Ra.
 template <class In> DepthSolution solveOneLayer(const In& inputs, const Target& target, long long step) {
     const long long lowest = firstStep(step, target.minDepth);
-    const module1::DeqRule rule = deqRuleOf(inputs);
     In at = inputs;
     const auto calculateAt = [&](long long k) {
         at.hr = depthFieldText(k * step);
         return calculateWith(at);
     };
+    module1::Pile pile = module1::readInputs(inputs).pile;
+    const module1::DeqRule& rule = deqRuleOf(inputs);
+    const auto evaluateAt = [&](long long k) {
+        pile.hr = static_cast<double>(k * step);
+        return module1::evaluate(pile, rule);
+    };
 
     // The section first: its equivalent diameter bounds the search.
-    StatusEffect status;
-    FieldEffects fields;
-    const SectionCheck section = checkSection(inputs.section, inputs.d, inputs.c, status, fields);
-    if (section.stopped())
+    const module1::Evaluation bare = evaluateAt(0);
+    if (bare.stoppedOnSection())
         return failedWith<DepthSolution>(calculateAt(0));
-    const double deq =
-        module1::sectionGeometry(inputs.section, section.first, section.second, SocketDepth{}, rule).deq;
     // The first step past the end of the ζ table, which is also past the broken-rock rules.
-    const double plateau = std::max({kPlateauRatio * deq, kBrokenRockSocket, section.first});
+    const double plateau = std::max({kPlateauRatio * bare.geometry.deq, kBrokenRockSocket, bare.first});
     const long long limit = kLengthLimit / step;
     // A least socket past the plateau (or, within a step, past the length limit) moves the end up.
     const long long top =
@@ -114,33 +112,19 @@ template <class In> DepthSolution solveOneLayer(const In& inputs, const Target& 
     const module1::Outcome probe = calculateAt(top);
     if (!probe.ok())
         return failedWith<DepthSolution>(probe);
-    const module1::Values& v = probe.values;
     DepthSolution s;
-    s.rc = v.rc;
-    if (target.n && !(v.rc >= *target.n)) {
+    s.rc = probe.values.rc;
+    if (target.n && !(probe.values.rc >= *target.n)) {
         s.kind = SolveKind::RcShort;
-        s.message = rcMessage(module1::forceBoxText(v.rc, inputs.precision), *target.n);
+        s.message = rcMessage(module1::forceBoxText(probe.values.rc, inputs.precision), *target.n);
         return s;
     }
 
-    const auto geometryAt = [&](long long k) {
-        SocketDepth depth;
-        depth.hr = static_cast<double>(k * step);
-        return module1::sectionGeometry(inputs.section, v.first, v.second, depth, rule);
-    };
-    const bool broken = isBroken(v.integrity);
-    const auto passes = [&](long long k) {
-        if (!broken)
-            return true;
-        const BrokenRockCheck check = checkBrokenRock(inputs.section, geometryAt(k));
-        return check != BrokenRockCheck::ShorterThan1m && check != BrokenRockCheck::ShorterThanOneDiameter;
-    };
-    const auto raAt = [&](long long k) {
-        return module1::capacityOf(geometryAt(k), v.frk, v.integrity, v.kv, v.process, v.grade).ra;
-    };
-
-    // The broken-rock rules stop every socket shorter than some length and none longer.
-    const long long first = firstHolding(lowest, top, passes);
+    // Every other input passes at the probe's depth and so at any; the broken-rock rules stop
+    // every socket shorter than some length and none longer, and most piles not even the least.
+    const auto passes = [&](long long k) { return evaluateAt(k).passed(); };
+    const auto raAt = [&](long long k) { return evaluateAt(k).capacity.ra; };
+    const long long first = passes(lowest) ? lowest : firstHolding(lowest, top, passes);
     long long k = 0;
     if (const auto reaching = firstReaching(first, top, target.ra, kSlack, raAt)) {
         k = *reaching;
@@ -186,8 +170,18 @@ template <class In> std::optional<DiameterSolution> leastDiameterOf(const In& in
         at.d = std::to_string(j * kDiameterStep);
         return calculateWith(at);
     };
-    const auto carries = [&](const module1::Outcome& o) {
-        return o.ok() && o.values.ra >= target.ra && (!target.n || o.values.rc >= *target.n);
+    // The same pile evaluated at each diameter, its socket read from the text as the calculation
+    // reads it: a multiple of that diameter, or the same millimetres.
+    module1::Pile pile = module1::readInputs(inputs).pile;
+    const double perMillimetre = readSocketDepth(inputs.hr, multipleLetter(SectionType::Round), 1.0).hr;
+    const module1::DeqRule& rule = deqRuleOf(inputs);
+    const auto evaluateAt = [&](long long j) {
+        pile.d = static_cast<double>(j * kDiameterStep);
+        pile.hr = depth.givenAsMultiple ? perMillimetre * pile.d : perMillimetre;
+        return module1::evaluate(pile, rule);
+    };
+    const auto carries = [&](const module1::Evaluation& e) {
+        return e.passed() && e.capacity.ra >= target.ra && (!target.n || e.capacity.rc >= *target.n);
     };
     DiameterSolution s;
     s.hrText = inputs.hr;
@@ -202,21 +196,18 @@ template <class In> std::optional<DiameterSolution> leastDiameterOf(const In& in
     if (!probe.ok())
         return failedWith<DiameterSolution>(probe);
     std::string above; // why no larger diameter is tried, when something stops it
-    if (!depth.givenAsMultiple) {
-        if (const module1::Outcome largest = calculateAt(top); !largest.ok()) {
-            const long long stopped = firstHolding(1, top, [&](long long j) { return !calculateAt(j).ok(); });
-            above = calculateAt(stopped).message;
-            top = stopped - 1;
-        }
+    if (!depth.givenAsMultiple && !evaluateAt(top).passed()) {
+        const long long stopped = firstHolding(1, top, [&](long long j) { return !evaluateAt(j).passed(); });
+        above = calculateAt(stopped).message;
+        top = stopped - 1;
     }
-    const module1::Outcome most = calculateAt(top);
-    if (!carries(most)) {
+    if (!carries(evaluateAt(top))) {
         s.kind = SolveKind::Unreachable;
         s.message = "无解：桩径加大到 " + std::to_string(top * kDiameterStep) + " mm 仍达不到所需承载力" +
                     (above.empty() ? std::string() : "（再大则" + above + "）");
         return s;
     }
-    const long long j = firstHolding(1, top, [&](long long step) { return carries(calculateAt(step)); });
+    const long long j = firstHolding(1, top, [&](long long step) { return carries(evaluateAt(step)); });
     const module1::Outcome answer = calculateAt(j);
     s.kind = SolveKind::Found;
     s.diameterMm = j * kDiameterStep;
@@ -251,7 +242,8 @@ DepthSolution solveDepth(const module3::Inputs& inputs, const Target& target, lo
 // Module 2: the bottom layer's length adds to the side resistance and nothing else, and the whole
 // socket reaching 0.5 m lets every layer carry side resistance; so Ra grows with it, exactly, also
 // in floating point (each operation on it is a sum or a product with numbers that stay), and the
-// search bisects on whole calculations. Ra grows no more when the bottom layer has no side
+// search bisects on the evaluation of the grid's layers, read once, with the bottom layer's length
+// of each step put in as its cell would read it. Ra grows no more when the bottom layer has no side
 // resistance; otherwise the length limit bounds it.
 DepthSolution solveDepth(const module2::Inputs& inputs, const Target& target, long long step) {
     const long long lowest = firstStep(step, target.minDepth);
@@ -260,6 +252,19 @@ DepthSolution solveDepth(const module2::Inputs& inputs, const Target& target, lo
     const auto calculateAt = [&](long long k) {
         at.grid.setCell(bottom, module2::kColLr, layerLengthText(k * step));
         return module2::calculate(at);
+    };
+    // The layers' coefficients, which no length changes, are looked up once.
+    module2::GridLayers read = module2::readLayers(inputs.grid);
+    std::array<module2::Coefficients, module2::kMaxLayers> looked;
+    for (int i = 0; i < read.count; ++i)
+        looked[static_cast<std::size_t>(i)] =
+            module2::coefficientsOf(read.layers[static_cast<std::size_t>(i)], i + 1, inputs.settings);
+    const module2::Pile pile{inputs.section,   readLenient(inputs.d), readLenient(inputs.c),
+                             inputs.settings, read.span(),           {looked.data(), read.span().size()}};
+    const auto evaluateAt = [&](long long k) {
+        // The metres the cell's text gives: the millimetres over 1000, rounded once.
+        read.layers[static_cast<std::size_t>(bottom - 1)].lr = static_cast<double>(k * step) / 1000.0;
+        return module2::evaluate(pile);
     };
     const long long top = std::max(lowest, kLengthLimit / step);
     // The checks that a short socket can fail (Quk = 0 when no layer carries anything) pass at the
@@ -272,8 +277,8 @@ DepthSolution solveDepth(const module2::Inputs& inputs, const Target& target, lo
     const double goal = probe.values.ra >= target.ra ? target.ra : probe.values.ra;
     s.kind = probe.values.ra >= target.ra ? SolveKind::Found : SolveKind::Unreachable;
     const long long k = firstHolding(lowest, top, [&](long long j) {
-        const module2::Outcome o = calculateAt(j);
-        return o.ok() && o.values.ra >= goal;
+        const module2::Evaluation e = evaluateAt(j);
+        return e.passed() && e.ra >= goal;
     });
     const module2::Outcome answer = calculateAt(k);
     s.depthMm = k * step;

@@ -190,49 +190,42 @@ double Module1Profile::socketVolume(const CandidateSpace& space, const Candidate
     return area * (e.geometry.hr / 1000.0);
 }
 
-// The checks of the calculation decide only whether the candidate passes; which message a
-// failing candidate gets comes from the calculation itself.
+// The candidate's pile in numbers, each as its field reads back, evaluated as the calculation
+// evaluates it; which message a failing candidate gets comes from the calculation itself.
 Module1Profile::Evaluation Module1Profile::evaluateOneLayer(const CandidateSpace& space, const Key& key,
                                                             const module1::DeqRule* rule) const {
-    Evaluation e;
-    const SectionType section = CandidateSpace::calculatedSection(key.kind);
-    double first = space.firstValue(key).number;
-    double second = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
-    const bool rectangular = section == SectionType::Rectangular;
-    if (core::sectionStop(section, first, second).field)
-        return e;
-    if (rectangular && second >= first) {
-        std::swap(first, second);
-        e.exchanged = true;
-    }
-    e.first = first;
-    e.second = second;
-
-    // The field read once per value: factor × 1 is the factor itself, so the product below is the
-    // very product the reading forms for the candidate's base.
+    module1::Pile pile;
+    pile.section = CandidateSpace::calculatedSection(key.kind);
+    pile.d = space.firstValue(key).number;
+    pile.c = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
+    // The depth field read once per value, for a base of 1 mm: a multiple's factor × 1 is the
+    // factor itself, so the product below is the very product the reading forms for the
+    // candidate's d, or the shorter side of its rectangle.
     const DepthValue& depthValue = space.depthValue(key);
-    const core::SocketDepth& read = rectangular ? depthValue.perMillimetreB : depthValue.perMillimetreD;
+    const core::SocketDepth& read =
+        pile.section == SectionType::Rectangular ? depthValue.perMillimetreB : depthValue.perMillimetreD;
     if (read.status != core::SocketDepth::Status::Ok)
-        return e;
-    core::SocketDepth depth;
-    depth.givenAsMultiple = read.givenAsMultiple;
-    depth.hr = read.givenAsMultiple ? read.hr * (rectangular ? second : first) : read.hr;
-    e.geometry = rule ? module1::sectionGeometry(section, first, second, depth, *rule)
-                      : module1::sectionGeometry(section, first, second, depth);
-
+        pile.hr = module1::kUnread;
+    else if (read.givenAsMultiple)
+        pile.hr = read.hr * module1::multipleBase(pile.section, pile.d, pile.c);
+    else
+        pile.hr = read.hr;
+    pile.frk = space.frkValue(key).number;
     const IntegrityValue& integrity = space.integrityValue(key);
-    if (!integrity.valid)
-        return e;
-    if (core::isBroken(integrity.cls)) {
-        const core::BrokenRockCheck check = core::checkBrokenRock(section, e.geometry);
-        if (check == core::BrokenRockCheck::ShorterThan1m || check == core::BrokenRockCheck::ShorterThanOneDiameter)
-            return e;
-    }
-    const double frk = space.frkValue(key).number;
-    if (frk <= 0.0)
-        return e;
-    e.capacity = module1::capacityOf(e.geometry, frk, integrity.cls, integrity.kv, key.process, key.grade);
-    e.passed = true;
+    pile.integrity = integrity.basis == 1 ? module1::Integrity::named(integrity.cls)
+                                          : module1::Integrity::index(integrity.kv);
+    pile.grade = key.grade;
+    pile.process = key.process;
+
+    const module1::Evaluation found = rule ? module1::evaluate(pile, *rule) : module1::evaluate(pile);
+    Evaluation e;
+    e.passed = found.passed();
+    e.first = found.first;
+    e.second = found.second;
+    e.exchanged = found.exchanged;
+    e.geometry = found.geometry;
+    e.geometry.depthGivenAsMultiple = read.givenAsMultiple;
+    e.capacity = found.capacity;
     return e;
 }
 

@@ -360,48 +360,52 @@ double Module2Profile::socketVolume(const CandidateSpace& space, const Candidate
     return area * e.module2.lr;
 }
 
-// Module 2's arithmetic for one layer, step for step as module2::calculate takes it, each figure
-// read from the cell text it is written to where the calculation reads it back.
+// The candidate's pile in numbers, its one layer as the grid's row 1 reads back, evaluated as
+// module2::calculate evaluates it, with the coefficients the run looked up once for its strength,
+// weathering and integrity.
 Module2Profile::Evaluation Module2Profile::evaluate(const CandidateSpace& space, const Key& key) const {
-    Evaluation e;
-    const SectionType section = CandidateSpace::calculatedSection(key.kind);
-    double first = space.firstValue(key).number;
-    double second = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
-    if (core::sectionStop(section, first, second).field)
-        return e;
-    if (section == SectionType::Rectangular && second >= first) {
-        std::swap(first, second);
-        e.exchanged = true;
-    }
-    e.first = first;
-    e.second = second;
-    e.geometry.perimeter = core::sectionPerimeter(section, first, second);
-    e.geometry.area = core::sectionArea(section, first, second);
-
-    Module2Values& m = e.module2;
-    m.lr = socketLengthCell(space, key).value;
-    if (m.lr < 0.0)
-        return e;
+    const IntegrityValue& integrity = space.integrityValue(key);
+    module2::RockLayer rock;
+    rock.lr = socketLengthCell(space, key).value;
+    rock.frk = space.frkValue(key).number;
+    rock.weathering = static_cast<module2::Weathering>(space.weatherings()[key.weathering]);
+    if (integrity.basis == 2)
+        rock.kv = integrity.kv;
+    else if (integrity.classCode <= 3) // codes 4 and 5 name classes the grid's list does not hold
+        rock.integrity = static_cast<core::IntegrityClass>(integrity.classCode - 1);
+    module2::Pile pile;
+    pile.section = CandidateSpace::calculatedSection(key.kind);
+    pile.d = space.firstValue(key).number;
+    pile.c = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
+    pile.settings = settingsOf(integrity, space.context());
+    pile.layers = {&rock, 1};
+    // The run's lookup; one that stopped is made again, for its stop.
     const Coefficients& c = coefficientsOf(space, key);
-    if (!c.ok)
-        return e;
-    const double frk = space.frkValue(key).number;
-    const bool shortSocket = m.lr < 0.5;
-    m.c1 = c.c1;
-    m.c2 = shortSocket ? 0.0 : c.c2;
+    module2::Coefficients looked;
+    looked.c1 = c.c1;
+    looked.c2 = c.c2;
+    if (c.ok)
+        pile.coefficients = {&looked, 1};
+
+    module2::LayerFigures layer;
+    const module2::Evaluation found = module2::evaluate(pile, {&layer, 1});
+    Evaluation e;
+    e.passed = found.passed();
+    e.first = found.first;
+    e.second = found.second;
+    e.exchanged = found.exchanged;
+    e.geometry.perimeter = found.perimeter;
+    e.geometry.area = found.area;
+    Module2Values& m = e.module2;
+    m.lr = rock.lr;
+    m.c1 = layer.c1;
+    m.c2 = layer.c2;
     m.c1Cell = c.c1Cell;
-    m.c2Cell = shortSocket ? 0.0 : c.c2Cell;
-    const double qpk = m.c1 * frk * 1000.0; // kPa
-    const double qsrk = m.c2 * frk * 1000.0;
-    const double qsrik = qsrk * m.lr * e.geometry.perimeter / 1000.0;
-    m.qsrk = 0.0;
-    m.qsrk += qsrik;
-    m.qpk = qpk * e.geometry.area / 1e6;
-    m.quk = m.qpk + m.qsrk;
-    if (!std::isfinite(m.quk) || m.quk <= 0.0)
-        return e;
-    m.ra = m.quk / core::kSafetyFactor;
-    e.passed = true;
+    m.c2Cell = found.shortSocket ? 0.0 : c.c2Cell;
+    m.qsrk = found.qsrk;
+    m.qpk = found.qpk;
+    m.quk = found.quk;
+    m.ra = found.ra;
     return e;
 }
 

@@ -1,0 +1,250 @@
+#include "module2/module2evaluate.h"
+
+#include "core/sectioncheck.h"
+#include "module2/coefficientlookup.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace sp::module2 {
+
+using namespace sp::core;
+
+namespace {
+
+constexpr double kGroundwaterFactor = 0.85;
+constexpr double kSoftRockFactor = 0.8;
+constexpr double kShortSocket = 0.5; // m: a shorter socket carries no side resistance
+
+// Chooses between the automatic and the specified value; a tie goes to the specified one.
+double choose(CoefficientMode mode, double automatic, double specified, int& overrides) {
+    const bool takeSpecified =
+        mode == CoefficientMode::Larger ? specified >= automatic : specified <= automatic;
+    if (!takeSpecified)
+        return automatic;
+    ++overrides;
+    return specified;
+}
+
+// The table's coefficients for a class given by name: the upper values for intact rock, the
+// middle for fairly intact rock, the lower ones for fairly broken rock (and for an index between
+// 0.35 and 0.55).
+void byClass(IntegrityClass cls, const CoefficientBounds& b, Coefficients& out) {
+    out.integrity = cls;
+    switch (cls) {
+    case IntegrityClass::Intact:
+        out.c1Auto = b.c1Upper;
+        out.c2Auto = b.c2Upper;
+        break;
+    case IntegrityClass::FairlyIntact:
+        out.c1Auto = (b.c1Lower + b.c1Upper) / 2.0;
+        out.c2Auto = (b.c2Lower + b.c2Upper) / 2.0;
+        break;
+    default:
+        out.integrity = IntegrityClass::FairlyBroken;
+        out.c1Auto = b.c1Lower;
+        out.c2Auto = b.c2Lower;
+        break;
+    }
+}
+
+// Ends the lookup on a field of the layer.
+void stopAt(Coefficients& out, Field field, int layer, Reason reason) {
+    out.stop = Stop{field, layer, reason};
+}
+
+void stopAt(Evaluation& e, Field field, int layer, Reason reason) {
+    e.stop = Stop{field, layer, reason};
+}
+
+// Under the rock-strength basis qpk = C1·frk and qsrk = C2·frk, with no C2 for a short socket;
+// false when the layer's lookup stopped.
+bool takeCoefficients(Evaluation& e, LayerFigures& f, const RockLayer& rock, const Coefficients& c,
+                      const Settings& settings) {
+    if (c.stop) {
+        e.stop = c.stop;
+        return false;
+    }
+    if (settings.mode == CoefficientMode::Manual)
+        e.overrideCount = 1;
+    else
+        e.overrideCount += c.overrides;
+    f.c1 = c.c1;
+    f.c2 = e.shortSocket ? 0.0 : c.c2;
+    f.qpk = f.c1 * rock.frk * 1000.0;
+    f.qsrk = f.c2 * rock.frk * 1000.0;
+    return true;
+}
+
+} // namespace
+
+Coefficients coefficientsOf(const RockLayer& in, int layer, const Settings& settings) {
+    Coefficients out;
+    if (!(in.frk > 0.0)) {
+        stopAt(out, Field::Frk, layer, Reason::Invalid);
+        return out;
+    }
+    if (in.frk <= 5.0) {
+        stopAt(out, Field::Frk, layer, Reason::TooSoft);
+        return out;
+    }
+
+    // Manual mode takes the specified coefficients as they are, each within [0, 1].
+    if (settings.mode == CoefficientMode::Manual) {
+        out.overrides = 1;
+        if (in.c1 < 0.0 || in.c1 > 1.0) {
+            stopAt(out, Field::C1, layer, Reason::Invalid);
+            return out;
+        }
+        if (in.c2 < 0.0 || in.c2 > 1.0) {
+            stopAt(out, Field::C2, layer, Reason::Invalid);
+            return out;
+        }
+        out.c1 = in.c1;
+        out.c2 = in.c2;
+        return out;
+    }
+
+    if (!in.weathering) {
+        stopAt(out, Field::Weathering, layer, Reason::Unnamed);
+        return out;
+    }
+    const CoefficientBounds b = coefficientBounds(*in.weathering, in.frk);
+    if (settings.integrityBasis == IntegrityBasis::ClassName) {
+        if (!in.integrity || *in.integrity == IntegrityClass::Interpolated) {
+            stopAt(out, Field::Integrity, layer, Reason::Unnamed);
+            return out;
+        }
+        byClass(*in.integrity, b, out);
+    } else {
+        // The bounds of the index are those of module 1's classes, tolerance included.
+        const IndexIntegrity reading = integrityOfIndex(in.kv);
+        if (reading.verdict == IndexIntegrity::Verdict::Invalid) {
+            stopAt(out, Field::Kv, layer, Reason::Invalid);
+            return out;
+        }
+        if (reading.verdict == IndexIntegrity::Verdict::Broken) {
+            stopAt(out, Field::Kv, layer, Reason::BrokenRock);
+            return out;
+        }
+        if (reading.cls == IntegrityClass::FairlyIntact) {
+            out.integrity = IntegrityClass::FairlyIntact;
+            out.c1Auto = lin(0.55, b.c1Lower, 0.75, b.c1Upper, in.kv);
+            out.c2Auto = lin(0.55, b.c2Lower, 0.75, b.c2Upper, in.kv);
+        } else {
+            byClass(reading.cls, b, out);
+        }
+    }
+
+    if (settings.groundwater) {
+        out.c1Auto *= kGroundwaterFactor;
+        out.c2Auto *= kGroundwaterFactor;
+    }
+    // "软岩" and "较软岩".
+    if (settings.softRock && rockGroupOf(in.frk) != RockGroup::Hard) {
+        out.c1Auto *= kSoftRockFactor;
+        out.c2Auto *= kSoftRockFactor;
+    }
+    if (settings.mode == CoefficientMode::Automatic) {
+        out.c1 = out.c1Auto;
+        out.c2 = out.c2Auto;
+        return out;
+    }
+
+    // The larger and the smaller mode weigh the specified coefficients against the looked-up
+    // ones. A negative one would turn a resistance negative; the smaller mode would take it.
+    if (in.c1 < 0.0) {
+        stopAt(out, Field::C1, layer, Reason::Negative);
+        return out;
+    }
+    if (in.c2 < 0.0) {
+        stopAt(out, Field::C2, layer, Reason::Negative);
+        return out;
+    }
+    out.c1 = choose(settings.mode, out.c1Auto, in.c1, out.overrides);
+    out.c2 = choose(settings.mode, out.c2Auto, in.c2, out.overrides);
+    return out;
+}
+
+Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
+    const std::size_t count = pile.layers.size();
+    if ((!pile.coefficients.empty() && pile.coefficients.size() != count) ||
+        (!figures.empty() && figures.size() != count))
+        throw std::invalid_argument("the coefficients and the figures of a pile are one for each of its layers");
+    Evaluation e;
+    const SectionStop section = sectionStop(pile.section, pile.d, pile.c);
+    if (section.field) {
+        stopAt(e, section.field == kFieldFirst ? Field::D : Field::C, 0, Reason::Invalid);
+        return e;
+    }
+    e.first = pile.d;
+    e.second = pile.section == SectionType::Round ? 0.0 : pile.c;
+    if (isRectangular(pile.section) && e.second >= e.first) {
+        std::swap(e.first, e.second);
+        e.exchanged = true;
+    }
+    e.perimeter = sectionPerimeter(pile.section, e.first, e.second);
+    e.area = sectionArea(pile.section, e.first, e.second);
+
+    // The whole socket first, which decides whether any layer carries side resistance.
+    const int n = static_cast<int>(count);
+    for (int i = 0; i < n; ++i) {
+        const double lr = pile.layers[static_cast<std::size_t>(i)].lr;
+        if (lr < 0.0) {
+            stopAt(e, Field::Lr, i + 1, Reason::Negative);
+            return e;
+        }
+        e.lr += lr;
+    }
+    e.shortSocket = e.lr < kShortSocket;
+
+    // Each layer's resistances, top first: ∑Qsrik over the layers, Qpk from the bottom one.
+    const bool given = pile.settings.strengthBasis == StrengthBasis::GivenResistances;
+    double qpkBottom = 0.0; // kPa
+    for (int i = 0; i < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const RockLayer& rock = pile.layers[at];
+        LayerFigures own;
+        LayerFigures& f = figures.empty() ? own : figures[at];
+        double sideLength = rock.lr; // m
+        if (given) {
+            if (rock.qpk < 0.0) {
+                stopAt(e, Field::Qpk, i + 1, Reason::Negative);
+                return e;
+            }
+            if (rock.qsrk < 0.0) {
+                stopAt(e, Field::Qsrk, i + 1, Reason::Negative);
+                return e;
+            }
+            f.qpk = rock.qpk;
+            f.qsrk = rock.qsrk;
+            if (e.shortSocket)
+                sideLength = 0.0;
+        } else if (!(pile.coefficients.empty()
+                         ? takeCoefficients(e, f, rock, coefficientsOf(rock, i + 1, pile.settings), pile.settings)
+                         : takeCoefficients(e, f, rock, pile.coefficients[at], pile.settings))) {
+            return e;
+        }
+        f.qsrik = f.qsrk * sideLength * e.perimeter / 1000.0; // kPa·m·mm/1000 = kN
+        e.qsrk += f.qsrik;
+        f.sumQsrik = e.qsrk;
+        qpkBottom = f.qpk;
+    }
+    e.qpk = qpkBottom * e.area / 1e6; // kPa·mm²/10⁶ = kN
+    e.quk = e.qpk + e.qsrk;
+
+    // Quk divides the shares, so it has to be finite and above 0.
+    if (!std::isfinite(e.quk)) {
+        stopAt(e, Field::Quk, 0, Reason::Overflow);
+        return e;
+    }
+    if (e.quk <= 0.0) {
+        stopAt(e, Field::Quk, 0, Reason::NoResistance);
+        return e;
+    }
+    e.ra = e.quk / kSafetyFactor;
+    return e;
+}
+
+} // namespace sp::module2
