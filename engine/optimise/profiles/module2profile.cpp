@@ -294,8 +294,10 @@ IntegrityValue Module2Profile::integrityValue(int basis, double value) const {
     if (basis == 1) {
         const int classCode = static_cast<int>(value); // the option row's class code 1-5
         v.valid = classCode <= 3;
-        if (v.valid)
+        if (v.valid) {
+            v.cls = static_cast<core::IntegrityClass>(classCode - 1);
             v.text = module2::integrityClassItems()[static_cast<std::size_t>(classCode - 1)];
+        }
         else
             v.text = classCode == 4 ? "破碎" : "极破碎";
         return v;
@@ -368,16 +370,16 @@ Module2Profile::Evaluation Module2Profile::evaluate(const CandidateSpace& space,
     module2::RockLayer rock;
     rock.lr = socketLengthCell(space, key).value;
     rock.frk = space.frkValue(key).number;
-    rock.weathering = static_cast<module2::Weathering>(space.weatherings()[key.weathering]);
+    rock.weathering = static_cast<module2::Weathering>(space.loops().perStrength[key.weathering]);
     if (integrity.basis == 2)
         rock.kv = integrity.kv;
-    else if (integrity.classCode <= 3) // codes 4 and 5 name classes the grid's list does not hold
-        rock.integrity = static_cast<core::IntegrityClass>(integrity.classCode - 1);
+    else if (integrity.valid) // codes 4 and 5 name classes the grid's list does not hold
+        rock.integrity = integrity.cls;
     module2::Pile pile;
     pile.section = CandidateSpace::calculatedSection(key.kind);
     pile.d = space.firstValue(key).number;
     pile.c = key.kind == SectionType::Round ? 0.0 : space.secondValue(key).number;
-    pile.settings = settingsOf(integrity, space.context());
+    pile.settings = settingsOf(integrity, space.tables<Tables>().settings);
     pile.layers = {&rock, 1};
     // The run's lookup; one that stopped is made again, for its stop.
     const Coefficients& c = coefficientsOf(space, key);
