@@ -58,7 +58,7 @@ SectionCheck checkSection(SectionType type, std::string_view d, std::string_view
     };
     // The fields are checked in order: a field before the one that stops has passed.
     const SectionStop stop = sectionStop(type, out.first, out.second);
-    if (stop.field != kFieldFirst)
+    if (!stop.onFirst())
         pass(kFieldFirst);
     if (stop.field) {
         out.stopField = stop.field;

@@ -36,6 +36,8 @@ struct SectionCheck {
 struct SectionStop {
     const char* field = nullptr;
     const char* message = nullptr;
+    // Compared by its text: the same literal need not have one address in every translation unit.
+    bool onFirst() const { return field != nullptr && std::string_view(field) == kFieldFirst; }
 };
 SectionStop sectionStop(SectionType type, double first, double second);
 

@@ -64,7 +64,7 @@ template <class Deq> Evaluation evaluateWith(const Pile& pile, const Deq& deqOf)
     Evaluation e;
     const SectionStop section = sectionStop(pile.section, pile.d, pile.c);
     if (section.field) {
-        stopAt(e, section.field == kFieldFirst ? Field::D : Field::C, Reason::Invalid);
+        stopAt(e, section.onFirst() ? Field::D : Field::C, Reason::Invalid);
         return e;
     }
     e.first = pile.d;

@@ -175,7 +175,7 @@ Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
     Evaluation e;
     const SectionStop section = sectionStop(pile.section, pile.d, pile.c);
     if (section.field) {
-        stopAt(e, section.field == kFieldFirst ? Field::D : Field::C, 0, Reason::Invalid);
+        stopAt(e, section.onFirst() ? Field::D : Field::C, 0, Reason::Invalid);
         return e;
     }
     e.first = pile.d;
