@@ -259,7 +259,7 @@ DepthSolution solveDepth(const module2::Inputs& inputs, const Target& target, lo
     for (int i = 0; i < read.count; ++i)
         looked[static_cast<std::size_t>(i)] =
             module2::coefficientsOf(read.layers[static_cast<std::size_t>(i)], i + 1, inputs.settings);
-    const module2::Pile pile{inputs.section,   readLenient(inputs.d), readLenient(inputs.c),
+    const module2::Pile pile{inputs.section,  readLenient(inputs.d), readLenient(inputs.c),
                              inputs.settings, read.span(),           {looked.data(), read.span().size()}};
     const auto evaluateAt = [&](long long k) {
         // The metres the cell's text gives: the millimetres over 1000, rounded once.
