@@ -4,8 +4,6 @@
 #include "core/numbers.h"
 #include "core/zetar.h"
 
-#include <algorithm>
-
 namespace sp::module1 {
 
 using namespace sp::core;
@@ -139,10 +137,6 @@ std::string forceBoxText(double kn, Precision precision) {
 
 std::string conversionMessage(const std::string& fieldLabel, const std::string& text) {
     return "数据转换错误：" + fieldLabel + "中的“" + excerpt(text) + "”不是有效的数值";
-}
-
-double multipleBase(SectionType section, double d, double c) {
-    return isRectangular(section) ? std::min(d, c) : d;
 }
 
 Reading readInputs(const Inputs& in) {

@@ -11,6 +11,7 @@
 #include "core/zetar.h"
 #include "module1/module1evaluate.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,7 +116,9 @@ Reading readInputs(const Inputs& inputs);
 
 // The size a socket depth given as a multiple is a multiple of, mm: d, or the shorter side of a
 // rectangle, whichever order its sides come in.
-double multipleBase(core::SectionType section, double d, double c);
+inline double multipleBase(core::SectionType section, double d, double c) {
+    return core::isRectangular(section) ? std::min(d, c) : d;
+}
 
 // Ra or Rc (kN) as the result boxes write it, by the precision.
 std::string forceBoxText(double kn, core::Precision precision);

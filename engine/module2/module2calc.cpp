@@ -273,7 +273,8 @@ Outcome calculate(const Inputs& in) {
     v.perimeter = e.perimeter;
     v.area = e.area;
     clearResultCells(run);
-    if (!showSocketLength(run, read, e) || !showResistances(run, in.settings, read, e, {figures, looked}) || !showTotal(run, e))
+    if (!showSocketLength(run, read, e) || !showResistances(run, in.settings, read, e, {figures, looked}) ||
+        !showTotal(run, e))
         return run.out;
     writeShares(run);
     fillResultBoxes(run.out, e);

@@ -60,8 +60,8 @@ void stopAt(Evaluation& e, Field field, int layer, Reason reason) {
 
 // Under the rock-strength basis qpk = C1·frk and qsrk = C2·frk, with no C2 for a short socket;
 // false when the layer's lookup stopped.
-bool takeCoefficients(Evaluation& e, LayerFigures& f, const RockLayer& rock, const Coefficients& c,
-                      const Settings& settings) {
+bool useCoefficients(Evaluation& e, LayerFigures& f, const RockLayer& rock, const Coefficients& c,
+                     const Settings& settings) {
     if (c.stop) {
         e.stop = c.stop;
         return false;
@@ -171,7 +171,7 @@ Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
     const std::size_t count = pile.layers.size();
     if ((!pile.coefficients.empty() && pile.coefficients.size() != count) ||
         (!figures.empty() && figures.size() != count))
-        throw std::invalid_argument("the coefficients and the figures of a pile are one for each of its layers");
+        throw std::invalid_argument("a pile's coefficients and figures are one for each of its layers");
     Evaluation e;
     const SectionStop section = sectionStop(pile.section, pile.d, pile.c);
     if (section.field) {
@@ -221,10 +221,13 @@ Evaluation evaluate(const Pile& pile, std::span<LayerFigures> figures) {
             f.qsrk = rock.qsrk;
             if (e.shortSocket)
                 sideLength = 0.0;
-        } else if (!(pile.coefficients.empty()
-                         ? takeCoefficients(e, f, rock, coefficientsOf(rock, i + 1, pile.settings), pile.settings)
-                         : takeCoefficients(e, f, rock, pile.coefficients[at], pile.settings))) {
-            return e;
+        } else {
+            const Settings& s = pile.settings;
+            const bool used = pile.coefficients.empty()
+                                  ? useCoefficients(e, f, rock, coefficientsOf(rock, i + 1, s), s)
+                                  : useCoefficients(e, f, rock, pile.coefficients[at], s);
+            if (!used)
+                return e;
         }
         f.qsrik = f.qsrk * sideLength * e.perimeter / 1000.0; // kPa·m·mm/1000 = kN
         e.qsrk += f.qsrik;

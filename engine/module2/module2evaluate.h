@@ -111,11 +111,11 @@ struct Evaluation {
     double perimeter = 0.0;   // μ, mm
     double lr = 0.0;          // the whole socket, m
     bool shortSocket = false; // shorter than 0.5 m: no layer carries side resistance
-    double qsrk = 0.0;     // ∑Qsrik, kN
-    double qpk = 0.0;      // Qpk of the bottom layer, kN
-    double quk = 0.0;      // kN
-    double ra = 0.0;       // kN
-    int overrideCount = 0; // how often a specified coefficient was used (manual mode: 1)
+    double qsrk = 0.0;        // ∑Qsrik, kN
+    double qpk = 0.0;         // Qpk of the bottom layer, kN
+    double quk = 0.0;         // kN
+    double ra = 0.0;          // kN
+    int overrideCount = 0;    // how often a specified coefficient was used (manual mode: 1)
 
     bool passed() const { return !stop; }
 };

@@ -156,10 +156,11 @@ template <class In> DepthSolution solveOneLayer(const In& inputs, const Target& 
 template <class In> std::optional<DiameterSolution> leastDiameterOf(const In& inputs, const Target& target) {
     if (inputs.section != SectionType::Round)
         return std::nullopt;
-    // The socket as it stands; a socket the calculation cannot read stops it.
-    const double d = readLenient(inputs.d);
-    const SocketDepth depth = readSocketDepth(inputs.hr, multipleLetter(SectionType::Round), d);
-    if (depth.status != SocketDepth::Status::Ok || !(d > 0.0)) {
+    // The socket as it stands; a socket the calculation cannot read, or a multiple of no
+    // diameter, stops it.
+    const module1::Reading reading = module1::readInputs(inputs);
+    const SocketDepth& depth = reading.depth;
+    if (depth.status != SocketDepth::Status::Ok || !(reading.pile.d > 0.0)) {
         const module1::Outcome stop = calculateWith(inputs);
         if (stop.ok())
             throw std::logic_error("a socket depth the solver cannot read passed the calculation");
@@ -171,8 +172,9 @@ template <class In> std::optional<DiameterSolution> leastDiameterOf(const In& in
         return calculateWith(at);
     };
     // The same pile evaluated at each diameter, its socket read from the text as the calculation
-    // reads it: a multiple of that diameter, or the same millimetres.
-    module1::Pile pile = module1::readInputs(inputs).pile;
+    // reads it: a multiple of that diameter (the factor is the reading for a base of 1 mm), or the
+    // same millimetres.
+    module1::Pile pile = reading.pile;
     const double perMillimetre = readSocketDepth(inputs.hr, multipleLetter(SectionType::Round), 1.0).hr;
     const module1::DeqRule& rule = deqRuleOf(inputs);
     const auto evaluateAt = [&](long long j) {
@@ -259,7 +261,7 @@ DepthSolution solveDepth(const module2::Inputs& inputs, const Target& target, lo
     for (int i = 0; i < read.count; ++i)
         looked[static_cast<std::size_t>(i)] =
             module2::coefficientsOf(read.layers[static_cast<std::size_t>(i)], i + 1, inputs.settings);
-    const module2::Pile pile{inputs.section,   readLenient(inputs.d), readLenient(inputs.c),
+    const module2::Pile pile{inputs.section,  readLenient(inputs.d), readLenient(inputs.c),
                              inputs.settings, read.span(),           {looked.data(), read.span().size()}};
     const auto evaluateAt = [&](long long k) {
         // The metres the cell's text gives: the millimetres over 1000, rounded once.

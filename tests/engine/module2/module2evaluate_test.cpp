@@ -206,8 +206,7 @@ TEST(Module2Evaluate, PassingPileGivesTheCalculationsFigures) {
             EXPECT_EQ(GeneralText(f.qsrik), v.grid.cell(row, kColQsrik)) << c.what << " " << row;
             EXPECT_EQ(GeneralText(f.sumQsrik), v.grid.cell(row, kColSumQsrik)) << c.what << " " << row;
             if (c.settings.strengthBasis == StrengthBasis::RockStrength) {
-                EXPECT_EQ(GeneralText(f.c1), v.grid.cell(row, kColC1Used))
-                    << c.what << " " << row;
+                EXPECT_EQ(GeneralText(f.c1), v.grid.cell(row, kColC1Used)) << c.what << " " << row;
                 EXPECT_EQ(GeneralText(f.c2), v.grid.cell(row, kColC2Used)) << c.what << " " << row;
                 EXPECT_EQ(GeneralText(f.qpk), v.grid.cell(row, kColQpk)) << c.what << " " << row;
             }
@@ -218,13 +217,15 @@ TEST(Module2Evaluate, PassingPileGivesTheCalculationsFigures) {
 TEST(Module2Evaluate, CoefficientsAndFiguresAreOneForEachLayer) {
     const std::vector<RockLayer> nine(kMaxLayers, soundLayer());
     std::vector<LayerFigures> eight(kMaxLayers - 1);
-    EXPECT_THROW(evaluateOf(settingsOf(StrengthBasis::RockStrength), nine, 1000, 0, SectionType::Round, eight),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        evaluateOf(settingsOf(StrengthBasis::RockStrength), nine, 1000, 0, SectionType::Round, eight),
+        std::invalid_argument);
     const std::vector<Coefficients> one(1);
     EXPECT_THROW(evaluate(Pile{SectionType::Round, 1000, 0, Settings{}, nine, one}), std::invalid_argument);
     std::vector<LayerFigures> figures(kMaxLayers);
-    EXPECT_TRUE(evaluateOf(settingsOf(StrengthBasis::RockStrength), nine, 1000, 0, SectionType::Round, figures)
-                    .passed());
+    EXPECT_TRUE(
+        evaluateOf(settingsOf(StrengthBasis::RockStrength), nine, 1000, 0, SectionType::Round, figures)
+            .passed());
     // Nine equal layers: the running sum of side resistance grows by the same share each layer.
     EXPECT_DOUBLE_EQ(figures[8].sumQsrik, 9 * figures[0].qsrik);
 }
