@@ -18,9 +18,11 @@ public:
         int grade = 0;
         int process = 0;
     };
-    // A candidate computed through module 1's arithmetic.
+    // A candidate computed through the one-layer arithmetic. Module 3 builds on it and takes the
+    // same record, made in place by the arithmetic, with its verdict besides.
     struct Evaluation : SectionEvaluation {
         module1::Capacity capacity;
+        bool overStandard = false; // module 3: the verdict is "超规"; module 1 leaves it unset
     };
 
     ModuleKind module() const override { return ModuleKind::Module1; }

@@ -22,12 +22,6 @@ public:
     struct Key : Module1Profile::Key {
         int method = 0;
     };
-    // Module 1's evaluation with the verdict.
-    struct Evaluation : Module1Profile::Evaluation {
-        Evaluation() = default;
-        Evaluation(const Module1Profile::Evaluation& oneLayer) : Module1Profile::Evaluation(oneLayer) {}
-        bool overStandard = false; // the verdict is "超规"
-    };
 
     ModuleKind module() const override { return ModuleKind::Module3; }
 

@@ -1,6 +1,5 @@
 #include "optimise/optimisepage.h"
 #include "optimise/results/celltexts.h"
-#include "optimise/results/fasttext.h"
 #include "optimise/run/enumeration.h"
 #include "optimisetestsupport.h"
 
