@@ -1,6 +1,7 @@
 // socketpile-cli: the calculations, reports and files of the desktop program without a window.
 
 #include "calccommand.h"
+#include "designcommand.h"
 #include "optimisecommand.h"
 #include "outputfiles.h"
 #include "solvecommand.h"
@@ -46,6 +47,11 @@ constexpr const char* kUsage =
     "solve takes calc's input with a \"target\" on each pile ({\"ra\": 9000, \"n\": 6000, \"step\": 50}: Ra,req\n"
     "and N in kN, the step of the depth in mm) and prints for each the least socket depth (module 2:\n"
     "the bottom layer's length) that carries it, calculated as calc calculates it.\n"
+    "design BOREHOLES PILES [--settings FILE.json] [--out DIR] [--xlsx F] [--csv F] [--now T]: every pile's\n"
+    "length from its own borehole. BOREHOLES and PILES are CSV files (or .xlsx), a row per stratum and a row\n"
+    "per pile; FILE.json holds the settings (method, step, minDepth, below, …). One JSON line per pile, and\n"
+    "the pile-length table (桩长表): 桩长表.txt into --out DIR, a workbook to --xlsx, a CSV to --csv.\n"
+    "A file it cannot use is named with the row and the column.\n"
     "Exit status: 0 input understood, 1 a file or standard output could not be written, 2 unusable input.\n";
 
 // Standard output written straight to its descriptor, keeping the system's reason for the first
@@ -145,10 +151,12 @@ int main(int argc, char** argv) {
         return checkedStandardOutput(0);
     }
     const std::string command = args[0];
-    if (command != "calc" && command != "optimise" && command != "solve")
+    if (command != "calc" && command != "optimise" && command != "solve" && command != "design")
         return usageFailure("unknown command \"" + sp::core::excerpt(command) + "\"");
 
     std::string file;
+    std::vector<std::string> siteFiles; // design: BOREHOLES and PILES
+    std::string settings;               // design: --settings
     sp::cli::CommandOptions options;
     bool rows = false;
     for (std::size_t k = 1; k < args.size(); ++k) {
@@ -181,14 +189,30 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--rows") {
             rows = true;
-        } else if (file.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
+        } else if (command == "design" && a == "--settings") {
+            if (k + 1 >= args.size())
+                return usageFailure(a + " needs a value");
+            settings = args[++k];
+            if (settings.empty())
+                return usageFailure("--settings needs a file, not an empty name");
+        } else if (command == "design" && siteFiles.size() < 2 && (a == "-" || a.rfind("--", 0) != 0)) {
+            if (a == "-")
+                return usageFailure("design reads BOREHOLES and PILES by their names; - (standard input) is none");
+            siteFiles.push_back(a);
+        } else if (command != "design" && file.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
             file = a;
         } else {
             return usageFailure("unexpected argument \"" + sp::core::excerpt(a) + "\"");
         }
     }
-    if (file.empty())
+    if (command == "design") {
+        if (siteFiles.size() < 2)
+            return usageFailure("design needs BOREHOLES and PILES");
+        if (rows || !options.pdfPath.empty())
+            return usageFailure("design takes --settings, --out, --xlsx, --csv and --now");
+    } else if (file.empty()) {
         return usageFailure("no input FILE given");
+    }
     if (command == "calc" && rows)
         return usageFailure("--rows belongs to optimise");
     if (command == "optimise" && !options.pdfPath.empty())
@@ -202,6 +226,21 @@ int main(int argc, char** argv) {
     if (toStandardOutput > 1)
         return usageFailure("only one of --pdf, --xlsx and --csv can go to standard output (-)");
 
+    // A file on standard output takes the place of the JSON lines, which would spoil it.
+    NullBuffer nowhere;
+    std::ostream nothing(&nowhere);
+    std::ostream& out = toStandardOutput > 0 ? nothing : std::cout;
+    if (command == "design") {
+        int status = 0;
+        try {
+            status = sp::cli::runDesign({siteFiles[0], siteFiles[1], settings}, options, out, std::cerr);
+        } catch (const sp::cli::UsageError& e) {
+            std::cerr << "socketpile-cli: " << e.what() << "\n";
+            status = 2;
+        }
+        return checkedStandardOutput(status);
+    }
+
     options.inputName = file == "-" ? "standard input" : sp::core::pathToUtf8(sp::core::pathFromUtf8(file).filename());
     std::string document;
     std::string problem;
@@ -209,10 +248,6 @@ int main(int argc, char** argv) {
         std::cerr << "socketpile-cli: " << problem << "\n";
         return 2;
     }
-    // A file on standard output takes the place of the JSON lines, which would spoil it.
-    NullBuffer nowhere;
-    std::ostream nothing(&nowhere);
-    std::ostream& out = toStandardOutput > 0 ? nothing : std::cout;
     int status = 0;
     try {
         if (command == "calc")

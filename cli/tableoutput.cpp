@@ -27,10 +27,12 @@ bool writeWorkbook(const handin::SheetSource& sheet, core::SafeFileWriter& write
 #endif
 }
 
+} // namespace
+
 // The table to every file asked for; an empty table writes nothing and says so, which is not an
 // error: the run itself went as asked. Each file is tried whatever became of the other.
-int writeTable(const handin::SheetSource& sheet, const char* nothing, const CommandOptions& options,
-               std::ostream& err) {
+int writeTableFiles(const handin::SheetSource& sheet, const handin::SheetSource& csvSheet, const char* nothing,
+                    const CommandOptions& options, std::ostream& err) {
     const std::string* paths[] = {&options.xlsxPath, &options.csvPath};
     if (sheet.rowCount() == 0) {
         for (const std::string* path : paths)
@@ -43,11 +45,18 @@ int writeTable(const handin::SheetSource& sheet, const char* nothing, const Comm
         if (path->empty())
             continue;
         const std::unique_ptr<core::SafeFileWriter> writer = openTarget(*path);
-        if (path == &options.xlsxPath ? writeWorkbook(sheet, *writer) : sheets::writeCsv(sheet, *writer))
+        if (path == &options.xlsxPath ? writeWorkbook(sheet, *writer) : sheets::writeCsv(csvSheet, *writer))
             writer->commit();
         status = std::max(status, reported(writer->result(), err));
     }
     return status;
+}
+
+namespace {
+
+int writeTable(const handin::SheetSource& sheet, const char* nothing, const CommandOptions& options,
+               std::ostream& err) {
+    return writeTableFiles(sheet, sheet, nothing, options, err);
 }
 
 } // namespace

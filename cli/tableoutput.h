@@ -23,5 +23,9 @@ inline constexpr const char* kNoXlsx = "this build of socketpile-cli cannot writ
 // Each returns the exit status (0, or 1 when a file could not be written, with the reason on `err`).
 int writePileTable(const report::ReportDocuments& documents, const CommandOptions& options, std::ostream& err);
 int writeResultTable(const optimise::OptimisePage& page, const CommandOptions& options, std::ostream& err);
+// A table to the files asked for: `sheet` to --xlsx, `csvSheet` (the same table, or one with more
+// columns) to --csv; `nothing` says why an empty table is not written.
+int writeTableFiles(const handin::SheetSource& sheet, const handin::SheetSource& csvSheet, const char* nothing,
+                    const CommandOptions& options, std::ostream& err);
 
 } // namespace sp::cli

@@ -1,0 +1,145 @@
+#include "designcommand.h"
+
+#include "outputfiles.h"
+#include "tableoutput.h"
+#include "usageerror.h"
+
+#include "core/platform.h"
+#include "core/textfile.h"
+#include "project/sitesettings.h"
+#include "site/sitedesign.h"
+#include "site/sitereader.h"
+#include "site/sitetables.h"
+
+#include <algorithm>
+#include <exception>
+#include <ostream>
+
+namespace sp::cli {
+
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+double metres(long long mm) { return static_cast<double>(mm) / 1000.0; }
+
+// "boreholes.csv: row 7, column 层底深度: …"; the row or the column left out where the reader
+// blames the file or the row as a whole.
+std::string placeOf(const site::SiteError& error) {
+    std::string text = error.file();
+    if (error.row() > 0) {
+        text += ": row " + std::to_string(error.row());
+        if (!error.column().empty())
+            text += ", column " + error.column();
+    } else if (!error.column().empty()) {
+        text += ": column " + error.column();
+    }
+    return text + ": " + error.what();
+}
+
+// The settings, the site and its designs, or a UsageError naming the file and the place in it.
+struct Designed {
+    site::Settings settings;
+    site::Site site;
+    std::vector<site::Design> designs;
+};
+
+Designed readAndDesign(const DesignRequest& request, const DesignSteps& steps) {
+    Designed run;
+    if (!request.settings.empty()) {
+        try {
+            run.settings = steps.readSettings(core::pathFromUtf8(request.settings));
+        } catch (const std::exception& e) {
+            throw UsageError(request.settings + ": " + e.what());
+        }
+    }
+    try {
+        run.site = steps.readSite(core::pathFromUtf8(request.boreholes), core::pathFromUtf8(request.piles),
+                                  run.settings);
+    } catch (const site::SiteError& e) {
+        throw UsageError(placeOf(e));
+    }
+    run.designs = steps.design(run.site, run.settings);
+    return run;
+}
+
+// The text page into the output folder, replaced whole.
+int writePage(const std::vector<std::string>& lines, const CommandOptions& options, std::ostream& err) {
+    if (options.outDir.empty())
+        return 0;
+    if (makeFolder(options.outDir, err) != 0)
+        return 1;
+    core::SafeFileWriter page(core::pathFromUtf8(options.outDir) / core::pathFromUtf8(site::kTablePageFileName));
+    if (page.append(core::encodePage(lines)))
+        page.commit();
+    return reported(page.result(), err);
+}
+
+} // namespace
+
+DesignSteps engineSteps() {
+    return {
+        [](const std::filesystem::path& path) { return project::readSiteSettings(path); },
+        [](const std::filesystem::path& boreholes, const std::filesystem::path& piles, const site::Settings& settings) {
+            return site::readSite(boreholes, piles, settings);
+        },
+        [](const site::Site& site, const site::Settings& settings) { return site::designSite(site, settings); },
+    };
+}
+
+ojson designLine(const site::Site& site, std::size_t pile, const site::Design& design) {
+    const site::Pile& p = site.piles.at(pile);
+    ojson line;
+    line["pile"] = p.name;
+    line["hole"] = p.hole < site.holes.size() ? site.holes[p.hole].name : std::string();
+    line["ok"] = design.ok;
+    if (design.ok) {
+        line["rockHead"] = design.rockHead ? ojson(metres(*design.rockHead)) : ojson(nullptr);
+        line["toe"] = metres(design.toe);
+        line["socket"] = metres(design.socket);
+        line["soundLength"] = metres(design.soundLength);
+        line["length"] = metres(design.length);
+        line["ra"] = design.ra;
+        line["rc"] = design.rc;
+        line["toeStratum"] = design.toeStratum;
+        line["passes"] = design.passes;
+        return line;
+    }
+    line["reason"] = site::reasonKey(design.reason);
+    line["message"] = design.message;
+    // What the body carries, when that is why the pile has no answer.
+    if (design.reason == site::Reason::Rc)
+        line["rc"] = design.rc;
+    if (design.maxRa)
+        line["maxRa"] = *design.maxRa;
+    if (design.maxToe)
+        line["maxToe"] = metres(*design.maxToe);
+    if (design.leastToe)
+        line["leastToe"] = metres(*design.leastToe);
+    if (design.holeMustReach)
+        line["holeMustReach"] = metres(*design.holeMustReach);
+    return line;
+}
+
+int runDesign(const DesignRequest& request, const CommandOptions& options, std::ostream& out, std::ostream& err,
+              const DesignSteps& steps) {
+    const Designed run = readAndDesign(request, steps);
+    for (std::size_t k = 0; k < run.site.piles.size() && k < run.designs.size(); ++k)
+        out << designLine(run.site, k, run.designs[k]).dump(-1, ' ', false, ojson::error_handler_t::replace) << "\n";
+    out.flush();
+
+    // Each file is tried whatever became of the others, under the locks of their folders.
+    const core::FolderLocks locks(outputFolders(options));
+    int status = 0;
+    if (!options.outDir.empty())
+        status = writePage(site::tablePage(run.site, run.designs, run.settings, options.now.value_or(core::nowLocal())),
+                           options, err);
+    if (!options.xlsxPath.empty() || !options.csvPath.empty()) {
+        const handin::Sheet sheet = site::tableSheet(run.site, run.designs);
+        const handin::Sheet csv = site::tableSheet(run.site, run.designs, true);
+        status = std::max(status, writeTableFiles(sheet, csv, "no pile to write", options, err));
+    }
+    return status;
+}
+
+} // namespace sp::cli
