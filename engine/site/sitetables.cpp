@@ -237,12 +237,13 @@ std::vector<std::string> tablePage(const Site& site, const std::vector<Design>& 
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (c > 0)
                 text += "  ";
-            if (heading)
-                text += core::PadCentre(cells[c], " ", widths[c]);
-            else if (isFigure(static_cast<int>(c)))
-                text += core::PadLeft(cells[c], " ", widths[c]);
-            else
+            // Figures right-aligned under their centred headings; texts left-aligned with theirs.
+            if (!isFigure(static_cast<int>(c)))
                 text += core::PadRight(cells[c], " ", widths[c]);
+            else if (heading)
+                text += core::PadCentre(cells[c], " ", widths[c]);
+            else
+                text += core::PadLeft(cells[c], " ", widths[c]);
         }
         return trimmedRight(text);
     };
