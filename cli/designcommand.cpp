@@ -12,7 +12,7 @@
 #include "site/sitetables.h"
 
 #include <algorithm>
-#include <exception>
+#include <stdexcept>
 #include <ostream>
 
 namespace sp::cli {
@@ -49,7 +49,7 @@ Designed readAndDesign(const DesignRequest& request, const DesignSteps& steps) {
     if (!request.settings.empty()) {
         try {
             run.settings = steps.readSettings(core::pathFromUtf8(request.settings));
-        } catch (const std::exception& e) {
+        } catch (const std::runtime_error& e) {
             throw UsageError(request.settings + ": " + e.what());
         }
     }
@@ -58,6 +58,9 @@ Designed readAndDesign(const DesignRequest& request, const DesignSteps& steps) {
                                   run.settings);
     } catch (const site::SiteError& e) {
         throw UsageError(placeOf(e));
+    } catch (const std::runtime_error& e) {
+        // Anything else the reading refused (a file system's error): the file it says, as it says it.
+        throw UsageError(e.what());
     }
     run.designs = steps.design(run.site, run.settings);
     return run;
