@@ -4,12 +4,12 @@
 #include "tableoutput.h"
 #include "usageerror.h"
 
-#include "core/platform.h"
-#include "core/textfile.h"
-#include "project/sitesettings.h"
-#include "site/sitedesign.h"
-#include "site/sitereader.h"
-#include "site/sitetables.h"
+#include "engine/core/platform.h"
+#include "engine/core/textfile.h"
+#include "engine/project/sitesettings.h"
+#include "engine/site/sitedesign.h"
+#include "engine/site/sitereader.h"
+#include "engine/site/sitetables.h"
 
 #include <algorithm>
 #include <stdexcept>

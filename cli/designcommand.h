@@ -4,7 +4,7 @@
 // the text page into --out, the workbook to --xlsx, the CSV to --csv.
 
 #include "commandoptions.h"
-#include "site/site.h"
+#include "engine/site/site.h"
 
 #include <nlohmann/json.hpp>
 

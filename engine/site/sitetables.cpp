@@ -1,8 +1,8 @@
-#include "site/sitetables.h"
+#include "engine/site/sitetables.h"
 
-#include "core/geometry.h"
-#include "core/tables.h"
-#include "core/text.h"
+#include "engine/core/geometry.h"
+#include "engine/core/tables.h"
+#include "engine/core/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,7 +31,7 @@ bool isFigure(int column) { return column >= kD && column <= kN; }
 std::string exactText(double value) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : core::GeneralText(value);
+    return error == std::errc() ? std::string(buffer, end) : core::generalText(value);
 }
 
 // Whole millimetres in m with three decimals: 123456 → "123.456".
@@ -43,8 +43,8 @@ std::string exactMetres(long long mm) {
 }
 
 SheetCell metresCell(long long mm) { return {metresText(mm), static_cast<double>(mm) / 1000.0}; }
-SheetCell forceCell(double kn) { return {core::FixedText(kn, 15, 0), kn}; }
-SheetCell millimetresCell(double mm) { return {core::GeneralText(mm), mm}; }
+SheetCell forceCell(double kn) { return {core::fixedText(kn, 15, 0), kn}; }
+SheetCell millimetresCell(double mm) { return {core::generalText(mm), mm}; }
 
 std::string joined(const std::vector<std::string>& names, const char* separator) {
     std::string text;
@@ -151,7 +151,7 @@ std::string remarkText(const Design& design) {
     std::string text = design.message;
     std::string figures;
     if (design.maxRa) {
-        figures = "孔内最大Ra " + core::FixedText(*design.maxRa, 15, 0) + " kN";
+        figures = "孔内最大Ra " + core::fixedText(*design.maxRa, 15, 0) + " kN";
         if (design.maxToe)
             figures += "（桩底标高 " + metresText(*design.maxToe) + " m）";
     }
@@ -223,9 +223,9 @@ std::vector<std::string> tablePage(const Site& site, const std::vector<Design>& 
     // Each column as wide as its widest text; two blanks between columns, one in front.
     std::vector<int> widths(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        widths[c] = std::max(core::DisplayWidth(columns[c].title), core::DisplayWidth(unitText(columns[c])));
+        widths[c] = std::max(core::displayWidth(columns[c].title), core::displayWidth(unitText(columns[c])));
         for (const auto& row : rows)
-            widths[c] = std::max(widths[c], core::DisplayWidth(row[c]));
+            widths[c] = std::max(widths[c], core::displayWidth(row[c]));
     }
     int width = 1;
     for (const int w : widths)
@@ -239,33 +239,33 @@ std::vector<std::string> tablePage(const Site& site, const std::vector<Design>& 
                 text += "  ";
             // Figures right-aligned under their centred headings; texts left-aligned with theirs.
             if (!isFigure(static_cast<int>(c)))
-                text += core::PadRight(cells[c], " ", widths[c]);
+                text += core::padRight(cells[c], " ", widths[c]);
             else if (heading)
-                text += core::PadCentre(cells[c], " ", widths[c]);
+                text += core::padCentre(cells[c], " ", widths[c]);
             else
-                text += core::PadLeft(cells[c], " ", widths[c]);
+                text += core::padLeft(cells[c], " ", widths[c]);
         }
         return trimmedRight(text);
     };
 
     std::vector<std::string> page;
     const std::string title = std::string(" ") + kTableName + " ";
-    const int side = std::max(3, (width - core::DisplayWidth(title)) / 2);
+    const int side = std::max(3, (width - core::displayWidth(title)) / 2);
     page.push_back(std::string(static_cast<std::size_t>(side), '=') + title +
-                   std::string(static_cast<std::size_t>(std::max(3, width - side - core::DisplayWidth(title))), '='));
+                   std::string(static_cast<std::size_t>(std::max(3, width - side - core::displayWidth(title))), '='));
     if (settings.method == Method::C1C2)
         page.push_back("计算方法：C1C2（多层嵌岩，按各岩层系数C1、C2计算）");
     else
         page.push_back("计算方法：ζr（单层嵌岩，按综合系数ζr计算）");
     page.push_back("试算步长：" + std::to_string(settings.step) + " mm    最小有效嵌岩长度：" +
                    std::to_string(settings.minDepth) + " mm    桩底以下完整基岩：max(" +
-                   core::GeneralText(settings.belowTimes) + "d, " + core::GeneralText(settings.belowMin) + " m)");
+                   core::generalText(settings.belowTimes) + "d, " + core::generalText(settings.belowMin) + " m)");
     if (settings.method == Method::C1C2)
         page.push_back("地下水折减：" + yesNo(settings.groundwater) + "    软岩折减：" + yesNo(settings.softRock) +
                        "    插值依据：" + (settings.integrityByIndex ? "岩体完整性指数" : "岩体完整程度"));
     page.push_back(std::string("桩身混凝土强度等级：") + core::gradeItem(settings.grade) + "    成桩工艺：" +
                    core::processItem(settings.process) + "    按坐标取孔的最大距离：" +
-                   core::GeneralText(settings.maxDistance) + " m");
+                   core::generalText(settings.maxDistance) + " m");
     page.push_back("计算时间：" + core::DateTimeText(at));
     page.push_back(std::string(static_cast<std::size_t>(width), '-'));
     std::vector<std::string> titles, units;

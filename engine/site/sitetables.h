@@ -6,9 +6,9 @@
 // the unrounded figures as the cells' numbers (a workbook shows them through a 0.00 or 0 format
 // and holds them whole); a CSV, which has only texts, gets them as extra columns at its end.
 
-#include "core/moment.h"
-#include "handin/handinbook.h"
-#include "site/site.h"
+#include "engine/core/moment.h"
+#include "engine/handin/handinbook.h"
+#include "engine/site/site.h"
 
 #include <string>
 #include <vector>

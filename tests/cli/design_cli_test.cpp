@@ -2,7 +2,7 @@
 // use, and the example site designed end to end.
 
 #include "clitestsupport.h"
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 #include "testsupport.h"
 #include "xlsxreader.h"
 

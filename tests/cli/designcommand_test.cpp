@@ -6,10 +6,10 @@
 #include "tableoutput.h"
 #include "usageerror.h"
 
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 #include "engine/site/designedsite.h"
-#include "site/sitereader.h"
-#include "site/sitetables.h"
+#include "engine/site/sitereader.h"
+#include "engine/site/sitetables.h"
 #include "testsupport.h"
 #include "xlsxreader.h"
 

@@ -3,7 +3,7 @@
 // a pile for each way a design ends — two with an answer (one passing a cave, one oblong and
 // placed by X, Y) and one for each reason a pile has none.
 
-#include "site/site.h"
+#include "engine/site/site.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // The pile-length table: its figures as shown (m with two decimals, whole kN) and as held
 // unrounded, the rows of the piles without an answer, and the text page's lines.
 
-#include "site/sitetables.h"
+#include "engine/site/sitetables.h"
 
-#include "core/text.h"
+#include "engine/core/text.h"
 #include "engine/site/designedsite.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,7 @@ TEST(SiteTable, PageHasTheSettingsTheTimeAndAlignedRows) {
     ASSERT_EQ(page.size(), 21u);
     const std::size_t width = page[6].size();
     EXPECT_EQ(page[6], std::string(width, '-'));
-    EXPECT_EQ(sp::core::DisplayWidth(page[0]), static_cast<int>(width));
+    EXPECT_EQ(sp::core::displayWidth(page[0]), static_cast<int>(width));
     EXPECT_NE(page[0].find("= 桩长表 ="), std::string::npos) << page[0];
     EXPECT_EQ(page[0].front(), '=');
     EXPECT_EQ(page[0].back(), '=');
@@ -162,7 +162,7 @@ TEST(SiteTable, PageHasTheSettingsTheTimeAndAlignedRows) {
     const auto columnAt = [](const std::string& line, const std::string& text, bool end) {
         const std::size_t at = line.find(text);
         EXPECT_NE(at, std::string::npos) << text << " in " << line;
-        return sp::core::DisplayWidth(line.substr(0, end ? at + text.size() : at));
+        return sp::core::displayWidth(line.substr(0, end ? at + text.size() : at));
     };
     EXPECT_EQ(page[7].rfind(" 桩号", 0), 0u);
     EXPECT_NE(page[8].find("(mm)"), std::string::npos) << page[8];
