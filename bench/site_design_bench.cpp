@@ -3,7 +3,7 @@
 // under 1 s on 2 cores); and one pile on a 200 m hole that carries nowhere, every 1 mm.
 // The thread count is the argument.
 
-#include "site/sitedesign.h"
+#include "engine/site/sitedesign.h"
 
 #include <benchmark/benchmark.h>
 

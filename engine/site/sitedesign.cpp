@@ -1,8 +1,8 @@
-#include "site/sitedesign.h"
+#include "engine/site/sitedesign.h"
 
-#include "module1/module1evaluate.h"
-#include "module2/module2evaluate.h"
-#include "module2/rocklayergrid.h"
+#include "engine/module1/module1evaluate.h"
+#include "engine/module2/module2evaluate.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 // length reaches minDepth, its Ra reaches Ra,req and the ground under it is sound for
 // max(times·d, min) inside the hole.
 
-#include "site/site.h"
+#include "engine/site/site.h"
 
 #include <optional>
 #include <vector>

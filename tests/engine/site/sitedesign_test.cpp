@@ -1,9 +1,9 @@
-#include "site/sitedesign.h"
+#include "engine/site/sitedesign.h"
 
-#include "core/numbers.h"
-#include "module1/module1calc.h"
-#include "module2/coefficientlookup.h"
-#include "module2/module2calc.h"
+#include "engine/core/numbers.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module2/coefficientlookup.h"
+#include "engine/module2/module2calc.h"
 
 #include <gtest/gtest.h>
 
