@@ -1,4 +1,4 @@
-#include "project/sitesettings.h"
+#include "engine/project/sitesettings.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "site/sitereader.h"
+#include "engine/site/sitereader.h"
 
 namespace sp::site {
 
