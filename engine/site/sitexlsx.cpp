@@ -1,6 +1,6 @@
 // The first sheet of an .xlsx workbook: the zip archive opened in memory with libzip, its parts
 // read with expat as they unpack. A workbook is refused when it unpacks to more than 200 MB or its
-// first sheet spreads over more than ten million cells, so that a small hostile file (a zip bomb,
+// first sheet spreads over more than five million cells, so that a small hostile file (a zip bomb,
 // a lone cell in the last column of a million rows) cannot take the machine's memory.
 
 #include "site/sitecells.h"
@@ -21,7 +21,7 @@ namespace sp::site {
 namespace {
 
 constexpr std::size_t kUnpackedLimit = std::size_t{200} << 20;
-constexpr std::size_t kCellLimit = 10'000'000;
+constexpr std::size_t kCellLimit = 5'000'000;
 constexpr std::size_t kColumnLimit = 16384; // column XFD, as far as a sheet goes
 constexpr long kRowLimit = 1048576;
 
@@ -243,7 +243,7 @@ struct SharedStrings : XmlHandler {
     void end(std::string_view name) override {
         if (name == "si") {
             if (strings.size() >= kCellLimit)
-                throw SiteError(fileName, 0, "", "the workbook is too large to read (more than 10 million strings)");
+                throw SiteError(fileName, 0, "", "the workbook is too large to read (more than 5 million strings)");
             strings.push_back(std::move(current));
             current.clear();
             inString = false;
@@ -321,6 +321,7 @@ struct SheetRows : XmlHandler {
             --phonetic;
         } else if (name == "c" && inCell) {
             place();
+            nextColumn = column + 1;
             inCell = false;
         } else if (name == "row" && inRow) {
             if (!blankRow(row.cells))
@@ -379,14 +380,16 @@ struct SheetRows : XmlHandler {
     }
 
     void place() {
+        std::string text = cellText();
+        if (text.empty()) // an empty cell with a format of its own holds nothing to read
+            return;
         if (column >= row.cells.size()) {
             cells += column + 1 - row.cells.size();
             if (cells > kCellLimit)
-                throw SiteError(fileName, 0, "", "the first sheet is too large to read (more than 10 million cells)");
+                throw SiteError(fileName, 0, "", "the first sheet is too large to read (more than 5 million cells)");
             row.cells.resize(column + 1);
         }
-        row.cells[column] = cellText();
-        nextColumn = column + 1;
+        row.cells[column] = std::move(text);
     }
 };
 
