@@ -506,6 +506,17 @@ TEST(SiteXlsx, RefusesWorkbooksItCannotRead) {
     }
 }
 
+#else
+
+// A build without the zip and XML libraries says in one line that it reads CSV only.
+TEST(SiteXlsx, ABuildWithoutThemReadsCsvOnly) {
+    EXPECT_FALSE(readsXlsx());
+    const test::TemporaryFolder folder;
+    writeFile(folder / "holes.xlsx", "PK\x03\x04");
+    expectRefusal([&] { readTable(folder / "holes.xlsx"); }, {"an .xlsx", 0, "", "this build reads CSV only"},
+                  (folder / "holes.xlsx").string());
+}
+
 #endif
 
 } // namespace
