@@ -35,7 +35,7 @@ double numberOf(const std::string& key, const json& value) {
 double notNegative(const std::string& key, const json& value, const char* unit) {
     const double v = numberOf(key, value);
     if (v < 0.0)
-        refuse(key, "must not be negative, not " + shown(value) + " " + unit);
+        refuse(key, "must not be negative, not " + shown(value) + (*unit ? " " : "") + unit);
     return v;
 }
 
@@ -79,7 +79,7 @@ void readBelow(const json& value, site::Settings& settings) {
         refuse("below", "must be an object {\"times\": …, \"min\": …}, not " + shown(value));
     for (const auto& [key, item] : value.items()) {
         if (key == "times")
-            settings.belowTimes = notNegative("below.times", item, "times d");
+            settings.belowTimes = notNegative("below.times", item, "");
         else if (key == "min")
             settings.belowMin = notNegative("below.min", item, "m");
         else
