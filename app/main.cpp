@@ -2,12 +2,12 @@
 // `socketpile FILE.sppile` opens that project at start; `socketpile --version` prints the version
 // and needs no display.
 
-#include "frame/translations.h"
-#include "project/projectcontroller.h"
-#include "windows/module1window.h"
-#include "windows/module2window.h"
-#include "windows/module3window.h"
-#include "windows/launcherwindow.h"
+#include "gui/frame/translations.h"
+#include "gui/project/projectcontroller.h"
+#include "gui/windows/module1window.h"
+#include "gui/windows/module2window.h"
+#include "gui/windows/module3window.h"
+#include "gui/windows/launcherwindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>

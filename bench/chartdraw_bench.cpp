@@ -3,8 +3,8 @@
 // table, the chart's series of the thinned points, and one paint of the whole chart into an image
 // of a usual window's size. Runs on the offscreen platform, so it needs no display.
 
-#include "charts/designspace.h"
-#include "charts/designspacechartview.h"
+#include "engine/charts/designspace.h"
+#include "gui/charts/designspacechartview.h"
 #include "milliontable.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // cheapest row, the thinned points for a plot and the pointer lookup), and one capacity curve.
 // The million rows come from a real run of the optimisation page.
 
-#include "charts/capacitycurve.h"
-#include "charts/designspace.h"
+#include "engine/charts/capacitycurve.h"
+#include "engine/charts/designspace.h"
 #include "milliontable.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // writers share. Run one benchmark per process (--benchmark_filter) to read its own peak memory
 // from peak_rss_MB; the million run itself is part of every process.
 
-#include "export/sheetfiles.h"
+#include "engine/export/sheetfiles.h"
 #include "milliontable.h"
-#include "optimise/results/resultsheet.h"
+#include "engine/optimise/results/resultsheet.h"
 
 #include <benchmark/benchmark.h>
 

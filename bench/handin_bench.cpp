@@ -1,12 +1,12 @@
 // The handed-in book of 100 piles as PDF: laid out, painted and written, with the process's peak
 // resident memory after each run (getrusage), the figure the export must keep under 300 MB.
 
-#include "charts/capacityfigure.h"
+#include "engine/charts/capacityfigure.h"
 #include "gui/handin/samplebook.h"
-#include "handin/bookrenderer.h"
-#include "module1/module1session.h"
-#include "module2/module2session.h"
-#include "report/handinassembly.h"
+#include "gui/handin/bookrenderer.h"
+#include "engine/module1/module1session.h"
+#include "engine/module2/module2session.h"
+#include "engine/report/handinassembly.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The option table of a million-candidate run, shared by the benchmarks that need a large table.
 
-#include "optimise/optimisepage.h"
+#include "engine/optimise/optimisepage.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 // Run one benchmark per process (--benchmark_filter) to read its peak memory from peak_rss_MB.
 
 #include "milliontable.h"
-#include "optimise/optimisepage.h"
-#include "optimise/results/celltexts.h"
+#include "engine/optimise/optimisepage.h"
+#include "engine/optimise/results/celltexts.h"
 
 #include <benchmark/benchmark.h>
 

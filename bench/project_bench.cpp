@@ -1,7 +1,7 @@
 // A project of 1,000 piles (400 in module 1, 300 in module 2 with three layers, 300 in module 3):
 // opened — read, checked and its books rebuilt in the windows' sessions — and saved.
 
-#include "project/project.h"
+#include "engine/project/project.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // written in the benchmark's setup with libxlsxwriter and as a UTF-8 CSV file, from the disk to
 // the holes and strata. The workbook must read in well under 2 s.
 
-#include "site/sitereader.h"
+#include "engine/site/sitereader.h"
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>

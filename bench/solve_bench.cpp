@@ -1,9 +1,9 @@
 // The least socket depth: one solve per iteration, for modules 1 and 3 (goal: under 5 ms) and for
 // a module 2 pile of nine layers (goal: under 20 ms). The step is the argument, in mm.
 
-#include "solve/depthsolver.h"
+#include "engine/solve/depthsolver.h"
 
-#include "module2/rocklayergrid.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 
 #include "outputfiles.h"
 
-#include "charts/capacityfigure.h"
-#include "report/handinassembly.h"
+#include "engine/charts/capacityfigure.h"
+#include "engine/report/handinassembly.h"
 
 #ifdef SOCKETPILE_CLI_PDF
-#include "handin/bookrenderer.h"
+#include "gui/handin/bookrenderer.h"
 
 #include <QGuiApplication>
 

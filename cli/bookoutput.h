@@ -1,8 +1,8 @@
 #pragma once
 // socketpile-cli calc --pdf: the calculation book to hand in, from the piles the command computed.
 
-#include "handin/handinbook.h"
-#include "report/reportdocuments.h"
+#include "engine/handin/handinbook.h"
+#include "engine/report/reportdocuments.h"
 
 #include <iosfwd>
 #include <string>

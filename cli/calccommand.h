@@ -3,10 +3,10 @@
 // window would, prints one JSON line per pile and, with an output folder, writes both pages.
 
 #include "commandoptions.h"
-#include "core/outcome.h"
-#include "handin/handinbook.h"
-#include "project/pileinputs.h"
-#include "report/reportdocuments.h"
+#include "engine/core/outcome.h"
+#include "engine/handin/handinbook.h"
+#include "engine/project/pileinputs.h"
+#include "engine/report/reportdocuments.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // The options every command takes: where "保存" / "存盘" writes, the moment of the time lines, and
 // the documents to hand in or to work on in a spreadsheet.
 
-#include "core/moment.h"
+#include "engine/core/moment.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "usageerror.h"
 
-#include "project/jsontext.h"
-#include "project/pileinputs.h"
+#include "engine/project/jsontext.h"
+#include "engine/project/pileinputs.h"
 
 namespace sp::cli {
 

@@ -2,7 +2,7 @@
 // Reading the JSON documents of the commands: every failure is a UsageError whose text names the
 // pile (0: the top level) and the key.
 
-#include "core/text.h"
+#include "engine/core/text.h"
 
 #include <nlohmann/json.hpp>
 

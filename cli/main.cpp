@@ -7,9 +7,9 @@
 #include "tableoutput.h"
 #include "usageerror.h"
 
-#include "core/inputfile.h"
-#include "core/platform.h"
-#include "core/text.h"
+#include "engine/core/inputfile.h"
+#include "engine/core/platform.h"
+#include "engine/core/text.h"
 
 #include <algorithm>
 #include <cerrno>

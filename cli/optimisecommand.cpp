@@ -3,10 +3,10 @@
 #include "outputfiles.h"
 #include "tableoutput.h"
 
-#include "core/outcome.h"
-#include "core/platform.h"
+#include "engine/core/outcome.h"
+#include "engine/core/platform.h"
 #include "jsoninput.h"
-#include "optimise/optimisepage.h"
+#include "engine/optimise/optimisepage.h"
 #include "usageerror.h"
 
 #include <nlohmann/json.hpp>

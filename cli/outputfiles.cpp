@@ -1,6 +1,6 @@
 #include "outputfiles.h"
 
-#include "core/platform.h"
+#include "engine/core/platform.h"
 
 #include <filesystem>
 #include <ostream>

@@ -5,7 +5,7 @@
 // one folder at once leave the files of one of them, never a mix.
 
 #include "commandoptions.h"
-#include "core/safefilewriter.h"
+#include "engine/core/safefilewriter.h"
 
 #include <iosfwd>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "pagefiles.h"
 
-#include "core/platform.h"
-#include "core/textfile.h"
+#include "engine/core/platform.h"
+#include "engine/core/textfile.h"
 
 #include <filesystem>
 #include <ostream>

@@ -4,8 +4,8 @@
 // and the closing block that end the pages are added when the run is done. The bytes are those the
 // held pages would have been saved as. For a run of many piles, through ReportDocuments::take.
 
-#include "core/safefilewriter.h"
-#include "report/reportdocuments.h"
+#include "engine/core/safefilewriter.h"
+#include "engine/report/reportdocuments.h"
 
 #include <iosfwd>
 #include <memory>

@@ -4,12 +4,12 @@
 #include "jsoninput.h"
 #include "usageerror.h"
 
-#include "module1/module1session.h"
-#include "module2/module2session.h"
-#include "module3/module3session.h"
-#include "project/pileinputs.h"
-#include "solve/applysolution.h"
-#include "solve/depthsolver.h"
+#include "engine/module1/module1session.h"
+#include "engine/module2/module2session.h"
+#include "engine/module3/module3session.h"
+#include "engine/project/pileinputs.h"
+#include "engine/solve/applysolution.h"
+#include "engine/solve/depthsolver.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,9 +2,9 @@
 
 #include "outputfiles.h"
 
-#include "core/platform.h"
-#include "export/sheetfiles.h"
-#include "optimise/results/resultsheet.h"
+#include "engine/core/platform.h"
+#include "engine/export/sheetfiles.h"
+#include "engine/optimise/results/resultsheet.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,8 +3,8 @@
 // for a spreadsheet.
 
 #include "commandoptions.h"
-#include "optimise/optimisepage.h"
-#include "report/reportdocuments.h"
+#include "engine/optimise/optimisepage.h"
+#include "engine/report/reportdocuments.h"
 
 #include <iosfwd>
 

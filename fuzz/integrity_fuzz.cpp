@@ -5,10 +5,10 @@
 // The input is the integrity text, optionally followed by a line break and the socket depth text.
 
 #include "fuzzcheck.h"
-#include "core/numbers.h"
-#include "core/tables.h"
-#include "module1/module1calc.h"
-#include "module3/module3calc.h"
+#include "engine/core/numbers.h"
+#include "engine/core/tables.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module3/module3calc.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // reports write it) reads back as the same text.
 
 #include "fuzzcheck.h"
-#include "core/numbers.h"
-#include "core/text.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -27,22 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(lenient == value || (std::isnan(lenient) && std::isnan(value)));
 
     // The shortest form reads back to a value with the same shortest form.
-    const std::string general = sp::core::GeneralText(value);
+    const std::string general = sp::core::generalText(value);
     const auto again = sp::core::readStrict(general);
     check(again.has_value());
-    check(sp::core::GeneralText(*again) == general);
+    check(sp::core::generalText(*again) == general);
 
     // The fixed-point forms are numbers too, and within half a unit of their last place (or of
     // the fifteenth significant digit) of the value.
     for (int decimals = 0; decimals <= 4; ++decimals) {
-        const std::string fixed = sp::core::FixedText(value, 15, decimals);
+        const std::string fixed = sp::core::fixedText(value, 15, decimals);
         const auto read = sp::core::readStrict(fixed);
         check(read.has_value());
         const double unit = std::pow(10.0, -decimals);
         check(std::fabs(*read - value) <= 0.5 * unit + 1e-14 * std::fabs(value));
     }
     for (int p = 0; p <= 4; ++p) {
-        const std::string shown = sp::core::PrecisionText(value, static_cast<sp::core::Precision>(p), 15);
+        const std::string shown = sp::core::precisionText(value, static_cast<sp::core::Precision>(p), 15);
         check(sp::core::readStrict(shown).has_value());
     }
     return 0;

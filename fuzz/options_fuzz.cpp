@@ -6,9 +6,9 @@
 // column (min, max, step, or a filter bound) and the cell's text.
 
 #include "fuzzcheck.h"
-#include "optimise/optimisepage.h"
-#include "optimise/options/options.h"
-#include "optimise/run/candidatespace.h"
+#include "engine/optimise/optimisepage.h"
+#include "engine/optimise/options/options.h"
+#include "engine/optimise/run/candidatespace.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Whatever the bytes, the project reader answers with a project or a message, never a crash; and a
 // project it reads, written again, reads back the same.
 
-#include "project/project.h"
+#include "engine/project/project.h"
 
 #include <cstdint>
 #include <cstdlib>

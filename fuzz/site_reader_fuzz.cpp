@@ -3,7 +3,7 @@
 // comes of them as a boreholes file and as a piles file. What is read keeps the model's promises.
 
 #include "fuzzcheck.h"
-#include "site/sitereader.h"
+#include "engine/site/sitereader.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,8 +3,8 @@
 // read in millimetres exactly as the number readers read it.
 
 #include "fuzzcheck.h"
-#include "core/geometry.h"
-#include "core/numbers.h"
+#include "engine/core/geometry.h"
+#include "engine/core/numbers.h"
 
 #include <cmath>
 #include <cstdint>

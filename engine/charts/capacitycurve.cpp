@@ -1,12 +1,12 @@
-#include "charts/capacitycurve.h"
+#include "engine/charts/capacitycurve.h"
 
-#include "charts/pilesummary.h"
+#include "engine/charts/pilesummary.h"
 
-#include "core/roundstep.h"
+#include "engine/core/roundstep.h"
 
-#include "core/numbers.h"
-#include "core/text.h"
-#include "core/zetar.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
+#include "engine/core/zetar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@ struct Depth {
 
 Depth depthOf(double hr) {
     Depth d;
-    d.text = core::GeneralText(hr);
+    d.text = core::generalText(hr);
     d.hr = core::readStrict(d.text).value_or(hr);
     return d;
 }

@@ -4,8 +4,8 @@
 // that a chart shows where a deeper socket stops paying. Every figure comes from a run of the
 // module's own calculation with the depth field set to the sampled depth in millimetres.
 
-#include "module1/module1calc.h"
-#include "module3/module3calc.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module3/module3calc.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "charts/capacityfigure.h"
+#include "engine/charts/capacityfigure.h"
 
-#include "core/roundstep.h"
+#include "engine/core/roundstep.h"
 
-#include "module1/module1calc.h"
-#include "module3/module3calc.h"
-#include "report/handinassembly.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module3/module3calc.h"
+#include "engine/report/handinassembly.h"
 
 #include <algorithm>
 #include <cmath>

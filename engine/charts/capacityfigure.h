@@ -6,9 +6,9 @@
 // pile was calculated from, so that every caller that hands in a book (PDF, print, the command
 // line) gets the same one from bookWithFigures.
 
-#include "charts/capacitycurve.h"
-#include "handin/handinbook.h"
-#include "report/reportdocuments.h"
+#include "engine/charts/capacitycurve.h"
+#include "engine/handin/handinbook.h"
+#include "engine/report/reportdocuments.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "charts/designspace.h"
+#include "engine/charts/designspace.h"
 
-#include "core/numbers.h"
-#include "optimise/results/filter.h"
+#include "engine/core/numbers.h"
+#include "engine/optimise/results/filter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // filter's windows as a band; the cheapest candidate inside the band; and what drawing a million
 // of them needs: a thinned set of points to draw, and the row under the pointer.
 
-#include "core/geometry.h"
-#include "optimise/optimisepage.h"
+#include "engine/core/geometry.h"
+#include "engine/optimise/optimisepage.h"
 
 #include <cstddef>
 #include <cstdint>

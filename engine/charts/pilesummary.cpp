@@ -1,8 +1,8 @@
-#include "charts/pilesummary.h"
+#include "engine/charts/pilesummary.h"
 
-#include "core/tables.h"
-#include "core/text.h"
-#include "module3/deqmethod.h"
+#include "engine/core/tables.h"
+#include "engine/core/text.h"
+#include "engine/module3/deqmethod.h"
 
 #include <cctype>
 
@@ -44,7 +44,7 @@ std::string pileSummary(const module3::Inputs& inputs) {
 
 std::string pileSummary(const module2::Values& values) {
     return sectionText(values.section, values.dText, values.cText) + "，" +
-           std::to_string(values.grid.layerCount()) + " 层嵌岩，lr = " + core::FixedText(values.lr, 15, 2) +
+           std::to_string(values.grid.layerCount()) + " 层嵌岩，lr = " + core::fixedText(values.lr, 15, 2) +
            " m";
 }
 

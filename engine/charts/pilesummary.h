@@ -2,9 +2,9 @@
 // The pile a chart is of, in one line of the engineer's words for its title: the section and its
 // sizes, and what else the chart's figures depend on.
 
-#include "module1/module1calc.h"
-#include "module2/module2calc.h"
-#include "module3/module3calc.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module2/module2calc.h"
+#include "engine/module3/module3calc.h"
 
 #include <string>
 

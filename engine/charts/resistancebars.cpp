@@ -1,9 +1,9 @@
-#include "charts/resistancebars.h"
+#include "engine/charts/resistancebars.h"
 
-#include "charts/pilesummary.h"
+#include "engine/charts/pilesummary.h"
 
-#include "core/numbers.h"
-#include "core/text.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
 
 namespace sp::charts {
 
@@ -31,7 +31,7 @@ ResistanceBars resistanceBars(const module2::Values& v) {
     end.label = kEndBarLabel;
     end.value = v.qpk;
     end.share = v.endShare;
-    end.shareText = core::FixedText(v.endShare, 7, 2) + "%";
+    end.shareText = core::fixedText(v.endShare, 7, 2) + "%";
     out.bars.push_back(std::move(end));
     out.quk = v.quk;
     out.sideShare = v.sideShare;

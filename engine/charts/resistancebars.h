@@ -4,7 +4,7 @@
 // calculation wrote. Read from a calculated pile's values and its rock-layer grid as the
 // calculation left it; nothing is worked out again.
 
-#include "module2/module2calc.h"
+#include "engine/module2/module2calc.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 // field black; a check that fails stops the calculation with its message in red. The modules'
 // outcomes differ in what else they record, so each module derives its own run from this one.
 
-#include "core/outcome.h"
-#include "core/sectioncheck.h"
+#include "engine/core/outcome.h"
+#include "engine/core/sectioncheck.h"
 
 #include <string>
 

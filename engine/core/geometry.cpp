@@ -1,6 +1,6 @@
-#include "core/geometry.h"
+#include "engine/core/geometry.h"
 
-#include "core/numbers.h"
+#include "engine/core/numbers.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "core/inputfile.h"
+#include "engine/core/inputfile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "core/moment.h"
+#include "engine/core/moment.h"
 
-#include "core/platform.h"
+#include "engine/core/platform.h"
 
 #include <cstdio>
 #include <ctime>

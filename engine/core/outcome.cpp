@@ -1,4 +1,4 @@
-#include "core/outcome.h"
+#include "engine/core/outcome.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "core/platform.h"
+#include "engine/core/platform.h"
 
 #include <algorithm>
 #include <atomic>

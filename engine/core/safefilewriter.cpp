@@ -1,6 +1,6 @@
-#include "core/safefilewriter.h"
+#include "engine/core/safefilewriter.h"
 
-#include "core/platform.h"
+#include "engine/core/platform.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "core/sectioncheck.h"
+#include "engine/core/sectioncheck.h"
 
-#include "core/numbers.h"
-#include "core/text.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
 
 #include <cmath>
 #include <utility>
@@ -75,8 +75,8 @@ SectionCheck checkSection(SectionType type, std::string_view d, std::string_view
     if (out.second >= out.first) {
         std::swap(out.first, out.second);
         out.exchanged = true;
-        out.firstText = GeneralText(out.first);
-        out.secondText = GeneralText(out.second);
+        out.firstText = generalText(out.first);
+        out.secondText = generalText(out.second);
         fields.setText(kFieldFirst, out.firstText);
         fields.setText(kFieldSecond, out.secondText);
     }

@@ -3,8 +3,8 @@
 // b) read leniently and checked in order, and a rectangle whose sides were given short side first
 // exchanged, with both dimension fields rewritten.
 
-#include "core/geometry.h"
-#include "core/outcome.h"
+#include "engine/core/geometry.h"
+#include "engine/core/outcome.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "core/sectionfields.h"
+#include "engine/core/sectionfields.h"
 
-#include "core/numbers.h"
-#include "core/sectioncheck.h"
+#include "engine/core/numbers.h"
+#include "engine/core/sectioncheck.h"
 
 namespace sp::core {
 

@@ -3,8 +3,8 @@
 // second-dimension fields with their lists, what choosing a section kind sets in them, and the
 // check each field makes while the engineer types (a warning only; it blocks nothing).
 
-#include "core/geometry.h"
-#include "core/outcome.h"
+#include "engine/core/geometry.h"
+#include "engine/core/outcome.h"
 
 #include <string>
 #include <vector>

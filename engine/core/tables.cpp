@@ -1,4 +1,4 @@
-#include "core/tables.h"
+#include "engine/core/tables.h"
 
 #include <array>
 

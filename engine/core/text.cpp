@@ -1,4 +1,4 @@
-#include "core/text.h"
+#include "engine/core/text.h"
 
 #include <array>
 #include <cmath>
@@ -49,7 +49,7 @@ std::string repeat(std::string_view fill, int times) {
 
 } // namespace
 
-int DisplayWidth(std::string_view utf8) {
+int displayWidth(std::string_view utf8) {
     int width = 0;
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -64,18 +64,18 @@ int DisplayWidth(std::string_view utf8) {
     return width;
 }
 
-std::string Spaces(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
+std::string spaces(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
 
-std::string PadLeft(std::string_view text, std::string_view fill, int width) {
-    return repeat(fill, width - DisplayWidth(text)) + std::string(text);
+std::string padLeft(std::string_view text, std::string_view fill, int width) {
+    return repeat(fill, width - displayWidth(text)) + std::string(text);
 }
 
-std::string PadRight(std::string_view text, std::string_view fill, int width) {
-    return std::string(text) + repeat(fill, width - DisplayWidth(text));
+std::string padRight(std::string_view text, std::string_view fill, int width) {
+    return std::string(text) + repeat(fill, width - displayWidth(text));
 }
 
-std::string PadCentre(std::string_view text, std::string_view fill, int width) {
-    const int n = width - DisplayWidth(text);
+std::string padCentre(std::string_view text, std::string_view fill, int width) {
+    const int n = width - displayWidth(text);
     if (n <= 0)
         return std::string(text);
     const int right = n / 2;
@@ -83,7 +83,7 @@ std::string PadCentre(std::string_view text, std::string_view fill, int width) {
     return repeat(fill, left) + std::string(text) + repeat(fill, right);
 }
 
-std::string FixedText(double value, int significant, int decimals) {
+std::string fixedText(double value, int significant, int decimals) {
     if (std::isnan(value))
         return "NAN";
     if (std::isinf(value))
@@ -155,7 +155,7 @@ std::string FixedText(double value, int significant, int decimals) {
     return out;
 }
 
-std::string GeneralText(double value) {
+std::string generalText(double value) {
     std::array<char, 64> buf{};
     std::snprintf(buf.data(), buf.size(), "%.15g", value);
     std::string text = buf.data();
@@ -184,20 +184,20 @@ bool precisionFromItem(std::string_view item, Precision& out) {
     return false;
 }
 
-std::string PrecisionText(double value, Precision precision, int significant) {
+std::string precisionText(double value, Precision precision, int significant) {
     switch (precision) {
     case Precision::TwoDecimals:
-        return FixedText(value, significant, 2);
+        return fixedText(value, significant, 2);
     case Precision::OneDecimal:
-        return FixedText(value, significant, 1);
+        return fixedText(value, significant, 1);
     case Precision::Units:
-        return FixedText(value, significant, 0);
+        return fixedText(value, significant, 0);
     case Precision::Tens:
-        return FixedText(std::trunc(value / 10.0) * 10.0, significant, 0);
+        return fixedText(std::trunc(value / 10.0) * 10.0, significant, 0);
     case Precision::Hundreds:
-        return FixedText(std::trunc(value / 100.0) * 100.0, significant, 0);
+        return fixedText(std::trunc(value / 100.0) * 100.0, significant, 0);
     }
-    return FixedText(value, significant, 0);
+    return fixedText(value, significant, 0);
 }
 
 std::string excerpt(std::string_view value, std::size_t characters) {

@@ -1,4 +1,4 @@
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 
 #include <algorithm>
 #ifdef _WIN32

@@ -2,7 +2,7 @@
 // Writing a report or result page to disk: every line followed by CR LF, encoded in GBK (code page
 // 936) without a byte-order mark, and replacing the old file whole through a SafeFileWriter.
 
-#include "core/safefilewriter.h"
+#include "engine/core/safefilewriter.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/zetar.h"
+#include "engine/core/zetar.h"
 
 #include <array>
 

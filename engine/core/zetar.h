@@ -3,8 +3,8 @@
 // ratio hr/deq, the rock group (by frk) and the integrity, and the conditions broken rock puts on
 // the socket. ζr = ζ × the process factor.
 
-#include "core/geometry.h"
-#include "core/tables.h"
+#include "engine/core/geometry.h"
+#include "engine/core/tables.h"
 
 #include <array>
 

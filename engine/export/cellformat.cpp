@@ -1,4 +1,4 @@
-#include "export/cellformat.h"
+#include "engine/export/cellformat.h"
 
 #include <algorithm>
 #include <cstdint>

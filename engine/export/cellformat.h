@@ -3,7 +3,7 @@
 // needs for its texts, the number format that shows a number with the decimals the table gave
 // it, and a valid sheet name. Shared by the .xlsx and .csv writers.
 
-#include "handin/handinbook.h"
+#include "engine/handin/handinbook.h"
 
 #include <string>
 #include <string_view>

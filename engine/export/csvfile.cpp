@@ -1,5 +1,5 @@
-#include "export/cellformat.h"
-#include "export/sheetfiles.h"
+#include "engine/export/cellformat.h"
+#include "engine/export/sheetfiles.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "export/rowbatches.h"
+#include "engine/export/rowbatches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // before, so a long table takes about the library's time alone. A short table is read on the
 // calling thread. The source is only read, and only by the helper while batches are being made.
 
-#include "export/cellformat.h"
-#include "handin/handinbook.h"
+#include "engine/export/cellformat.h"
+#include "engine/handin/handinbook.h"
 
 #include <array>
 #include <condition_variable>

@@ -8,8 +8,8 @@
 // them, texts as strings; flagged (超规) rows are red; each column is as wide as its widest text.
 // Rows stream through libxlsxwriter's constant-memory mode, so a million rows need little memory.
 
-#include "core/safefilewriter.h"
-#include "handin/handinbook.h"
+#include "engine/core/safefilewriter.h"
+#include "engine/handin/handinbook.h"
 
 #include <cstddef>
 #include <filesystem>

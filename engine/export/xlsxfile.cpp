@@ -1,8 +1,8 @@
-#include "export/cellformat.h"
-#include "export/rowbatches.h"
-#include "export/sheetfiles.h"
+#include "engine/export/cellformat.h"
+#include "engine/export/rowbatches.h"
+#include "engine/export/sheetfiles.h"
 
-#include "core/platform.h"
+#include "engine/core/platform.h"
 
 #include <xlsxwriter.h>
 

@@ -1,8 +1,8 @@
-#include "module1/module1calc.h"
+#include "engine/module1/module1calc.h"
 
-#include "core/calculationrun.h"
-#include "core/numbers.h"
-#include "core/zetar.h"
+#include "engine/core/calculationrun.h"
+#include "engine/core/numbers.h"
+#include "engine/core/zetar.h"
 
 namespace sp::module1 {
 
@@ -121,9 +121,9 @@ void recordCapacity(Values& v, const Capacity& c) {
 std::vector<std::pair<std::string, std::string>> resultBoxes(const Values& v) {
     const SectionGeometry& g = v.geometry;
     return {
-        {kBoxDeq, FixedText(g.deq, 7, 0)},
-        {kBoxRatio, FixedText(g.ratioToDeq, 7, 2)},
-        {kBoxZetaR, FixedText(v.zetaR, 7, 4)},
+        {kBoxDeq, fixedText(g.deq, 7, 0)},
+        {kBoxRatio, fixedText(g.ratioToDeq, 7, 2)},
+        {kBoxZetaR, fixedText(v.zetaR, 7, 4)},
         {kBoxRa, forceBoxText(v.ra, v.precision)},
         {kBoxRc, forceBoxText(v.rc, v.precision)},
     };
@@ -132,7 +132,7 @@ std::vector<std::pair<std::string, std::string>> resultBoxes(const Values& v) {
 } // namespace
 
 std::string forceBoxText(double kn, Precision precision) {
-    return PrecisionText(kn, precision, 7);
+    return precisionText(kn, precision, 7);
 }
 
 std::string conversionMessage(const std::string& fieldLabel, const std::string& text) {

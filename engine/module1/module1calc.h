@@ -4,12 +4,12 @@
 // checks in order, Ra = Quk / K and Rc = ψc·fc·Ap) and returns everything a press of "计算"
 // changes in the window as one value.
 
-#include "core/geometry.h"
-#include "core/outcome.h"
-#include "core/tables.h"
-#include "core/text.h"
-#include "core/zetar.h"
-#include "module1/module1evaluate.h"
+#include "engine/core/geometry.h"
+#include "engine/core/outcome.h"
+#include "engine/core/tables.h"
+#include "engine/core/text.h"
+#include "engine/core/zetar.h"
+#include "engine/module1/module1evaluate.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
-#include "module1/module1evaluate.h"
+#include "engine/module1/module1evaluate.h"
 
-#include "core/sectioncheck.h"
-#include "core/zetar.h"
+#include "engine/core/sectioncheck.h"
+#include "engine/core/zetar.h"
 
 #include <cmath>
 #include <utility>

@@ -5,8 +5,8 @@
 // fields and says what a stop means; the optimisation, the depth solver and any other caller that
 // tries many piles or many depths call this directly.
 
-#include "core/geometry.h"
-#include "core/tables.h"
+#include "engine/core/geometry.h"
+#include "engine/core/tables.h"
 
 #include <functional>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "module1/module1form.h"
+#include "engine/module1/module1form.h"
 
-#include "core/numbers.h"
-#include "core/sectionfields.h"
-#include "core/tables.h"
-#include "module1/module1calc.h"
+#include "engine/core/numbers.h"
+#include "engine/core/sectionfields.h"
+#include "engine/core/tables.h"
+#include "engine/module1/module1calc.h"
 
 namespace sp::module1 {
 

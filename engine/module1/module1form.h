@@ -3,9 +3,9 @@
 // what choosing a section kind sets, and what each field's change handler clears and checks while
 // the engineer types. Pure, so the window and the command line behave alike.
 
-#include "core/geometry.h"
-#include "core/outcome.h"
-#include "core/sectionfields.h"
+#include "engine/core/geometry.h"
+#include "engine/core/outcome.h"
+#include "engine/core/sectionfields.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "module1/module1handin.h"
+#include "engine/module1/module1handin.h"
 
-#include "core/text.h"
-#include "report/handinpieces.h"
-#include "report/reportdocuments.h"
+#include "engine/core/text.h"
+#include "engine/report/handinpieces.h"
+#include "engine/report/reportdocuments.h"
 
 namespace sp::module1 {
 
@@ -25,7 +25,7 @@ constexpr const char* kRatio = "h_{r}/d_{eq}";
 
 // The ratio a table row stands for: "1.0", "1.5".
 double rowRatio(int row) { return row * kZetaRowStep; }
-std::string rowRatioText(int row) { return FixedText(rowRatio(row), 3, 1); }
+std::string rowRatioText(int row) { return fixedText(rowRatio(row), 3, 1); }
 
 const char* groupName(int firstColumn) { return firstColumn == kZetaSoftColumn ? "软岩" : "较硬岩"; }
 
@@ -220,10 +220,10 @@ std::vector<FormulaLine> zetaLines(const Values& v, const Carry& carry) {
     if (lines.size() == 1)
         lines.push_back({"ζ = " + carried(w.zeta, carry.zeta, 2), ""});
 
-    const std::string factor = FixedText(v.processFactor, 3, 2);
+    const std::string factor = fixedText(v.processFactor, 3, 2);
     lines.push_back({std::string(processItem(v.process)) + "，工艺系数 " + factor + "，ζ_{r} = " +
                          carried(v.zeta, carry.zeta, 2) + " × " + factor + " = " +
-                         report::withShown(carried(v.zetaR, carry.zetaR, 4), FixedText(v.zetaR, 7, 4)),
+                         report::withShown(carried(v.zetaR, carry.zetaR, 4), fixedText(v.zetaR, 7, 4)),
                      ""});
     return lines;
 }
@@ -253,7 +253,7 @@ std::vector<Step> steps(const Values& v, std::vector<FormulaLine> sectionLines) 
 
     Step ratio{"嵌岩深径比",
                {{std::string(kRatio) + " = " + plain(g.hr) + " / " + deqFigure(v) + " = " +
-                     report::withShown(ratioFigure(v, carry), FixedText(g.ratioToDeq, 7, 2)),
+                     report::withShown(ratioFigure(v, carry), fixedText(g.ratioToDeq, 7, 2)),
                  ""}},
                std::nullopt,
                {}};
@@ -279,7 +279,7 @@ std::vector<Step> steps(const Values& v, std::vector<FormulaLine> sectionLines) 
     out.push_back(report::characteristicStep(quk, v.ra));
 
     // ψc is the process's, except that grades from C40 on take 0.60 whatever the process.
-    const std::string psiC = FixedText(v.psiC, 3, 2);
+    const std::string psiC = fixedText(v.psiC, 3, 2);
     const bool gradeRule = v.psiC != psiCOf(v.process, 0);
     out.push_back({"桩身正截面受压承载力",
                    {{std::string(gradeItem(v.grade)) + " 混凝土 f_{c} = " + plain(v.fc) + " MPa；" +
@@ -334,8 +334,8 @@ handin::PileSection pileSection(const Values& v, int pileNumber, std::vector<For
     s.inputs = inputEntries(v);
     s.clauses = {"5.2.2", "5.3.3", "5.7.1"};
     s.steps = steps(v, std::move(sectionLines));
-    s.conclusions = {"单桩竖向承载力特征值 R_{a} = " + PrecisionText(v.ra, v.precision, 7) +
-                     " kN；桩身正截面受压承载力设计值 R_{c} = " + PrecisionText(v.rc, v.precision, 7) + " kN。"};
+    s.conclusions = {"单桩竖向承载力特征值 R_{a} = " + precisionText(v.ra, v.precision, 7) +
+                     " kN；桩身正截面受压承载力设计值 R_{c} = " + precisionText(v.rc, v.precision, 7) + " kN。"};
     return s;
 }
 
@@ -344,19 +344,19 @@ handin::PileSection pileSection(const Values& v, int pileNumber) {
 }
 
 handin::SheetCell forceCell(const Values& v, double value) {
-    return report::sheetCell(PrecisionText(value, v.precision, 10));
+    return report::sheetCell(precisionText(value, v.precision, 10));
 }
 
 void appendValueCells(handin::SheetRow& row, const Values& v) {
     const SectionGeometry& g = v.geometry;
-    for (const std::string& text : {FixedText(g.deq, 6, 0), v.hrText, FixedText(v.frk, 6, 2), v.integrityText,
-                                    std::string(processShortText(v.process)), FixedText(g.ratioToDeq, 6, 2),
-                                    FixedText(v.zetaR, 5, 4)})
+    for (const std::string& text : {fixedText(g.deq, 6, 0), v.hrText, fixedText(v.frk, 6, 2), v.integrityText,
+                                    std::string(processShortText(v.process)), fixedText(g.ratioToDeq, 6, 2),
+                                    fixedText(v.zetaR, 5, 4)})
         row.push_back(report::sheetCell(text));
     row.push_back(forceCell(v, v.qrk));
     row.push_back(forceCell(v, v.ra));
     row.push_back(report::sheetCell(gradeItem(v.grade)));
-    row.push_back(report::sheetCell(FixedText(v.psiC, 3, 2)));
+    row.push_back(report::sheetCell(fixedText(v.psiC, 3, 2)));
 }
 
 handin::SheetRow tableCells(const Values& v, int pileNumber) {
@@ -378,7 +378,7 @@ std::vector<handin::SheetColumn> tableColumns() {
 std::string zetaTableNote(const Values& v) {
     if (!v.zetaWorking.beyond)
         return {};
-    return "hr/deq = " + rowsRead(v.zetaWorking, FixedText(v.geometry.ratioToDeq, 7, 2)) +
+    return "hr/deq = " + rowsRead(v.zetaWorking, fixedText(v.geometry.ratioToDeq, 7, 2)) +
            "：已超出 ζr 表，Ra 不再随 hr 增大";
 }
 

@@ -4,8 +4,8 @@
 // table written out, and the conclusions; and the pile's row of the exported pile table. Every
 // figure is the calculation's own value, formatted as the result boxes and the text book do.
 
-#include "handin/handinbook.h"
-#include "module1/module1calc.h"
+#include "engine/handin/handinbook.h"
+#include "engine/module1/module1calc.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "module1/module1reports.h"
+#include "engine/module1/module1reports.h"
 
-#include "core/text.h"
-#include "module1/module1handin.h"
-#include "report/columns.h"
-#include "report/handinpieces.h"
-#include "report/summaryblock.h"
+#include "engine/core/text.h"
+#include "engine/module1/module1handin.h"
+#include "engine/report/columns.h"
+#include "engine/report/handinpieces.h"
+#include "engine/report/summaryblock.h"
 
 namespace sp::module1 {
 
@@ -40,9 +40,9 @@ void appendBookInputs(report::Lines& out, const Values& v, int n) {
         out.push_back("      桩身嵌岩深度hr:              " + L(v.hrText, 10) + " mm");
     out.push_back("      桩身混凝土强度等级:          " + L(gradeItem(v.grade), 10));
     out.push_back("  2.2 基岩参数");
-    out.push_back("      岩石单轴抗压强度标准值frk:   " + L(FixedText(v.frk, 6, 2), 10) + " MPa");
+    out.push_back("      岩石单轴抗压强度标准值frk:   " + L(fixedText(v.frk, 6, 2), 10) + " MPa");
     if (v.integrityGivenAsIndex)
-        out.push_back("      岩石完整性指数:   " + L(FixedText(v.kv, 6, 2), 21));
+        out.push_back("      岩石完整性指数:   " + L(fixedText(v.kv, 6, 2), 21));
     else
         out.push_back("      岩石完整程度：" + L(v.integrityText, 25));
     out.push_back("  2.3 基桩成桩工艺:" + L(processItem(v.process), 26));
@@ -59,26 +59,26 @@ void appendBookInputs(report::Lines& out, const Values& v, int n) {
 
 std::string bookDiameterLine(const Values& v) {
     if (v.section == SectionType::Round)
-        return "  4.1 桩身直径d:                   " + L(FixedText(v.first, 6, 0), 10) + " mm";
-    return "  4.1 按面积相等折算等效直径deq:   " + L(FixedText(v.geometry.deq, 6, 0), 10) + " mm";
+        return "  4.1 桩身直径d:                   " + L(fixedText(v.first, 6, 0), 10) + " mm";
+    return "  4.1 按面积相等折算等效直径deq:   " + L(fixedText(v.geometry.deq, 6, 0), 10) + " mm";
 }
 
 void appendBookResults(report::Lines& out, const Values& v) {
     const SectionGeometry& g = v.geometry;
-    out.push_back("      桩身截面面积Ap:              " + L(FixedText(g.area / 1e6, 6, 2), 10) + " m^2");
-    out.push_back("      桩身截面周长μ:              " + L(FixedText(g.perimeter / 1000.0, 6, 2), 10) + " m");
+    out.push_back("      桩身截面面积Ap:              " + L(fixedText(g.area / 1e6, 6, 2), 10) + " m^2");
+    out.push_back("      桩身截面周长μ:              " + L(fixedText(g.perimeter / 1000.0, 6, 2), 10) + " m");
     out.push_back("  4.2 岩石坚硬程度:              " + L(v.hardness, 12));
-    out.push_back("  4.3 嵌岩深径比hr/deq:            " + L(FixedText(g.ratioToDeq, 6, 2), 10));
-    out.push_back("      嵌岩段侧阻和端阻综合系数ζr: " + L(FixedText(v.zetaR, 5, 4), 10));
-    out.push_back("      嵌岩段总极限阻力标准值Qrk:   " + L(FixedText(v.qrk, 10, 2), 10) + " kN");
+    out.push_back("  4.3 嵌岩深径比hr/deq:            " + L(fixedText(g.ratioToDeq, 6, 2), 10));
+    out.push_back("      嵌岩段侧阻和端阻综合系数ζr: " + L(fixedText(v.zetaR, 5, 4), 10));
+    out.push_back("      嵌岩段总极限阻力标准值Qrk:   " + L(fixedText(v.qrk, 10, 2), 10) + " kN");
     out.push_back("  4.4 土的总极限侧阻力标准值Qsk(不考虑): 0.00 kN");
-    out.push_back("  4.5 桩竖向极限承载力标准值Quk:   " + L(FixedText(v.quk, 10, 2), 10) + " kN");
+    out.push_back("  4.5 桩竖向极限承载力标准值Quk:   " + L(fixedText(v.quk, 10, 2), 10) + " kN");
     out.push_back("      安全系数K:                         2.00");
-    out.push_back("      单桩竖向承载力特征值Ra:      " + L(FixedText(v.ra, 10, 2), 10) + " kN");
+    out.push_back("      单桩竖向承载力特征值Ra:      " + L(fixedText(v.ra, 10, 2), 10) + " kN");
     out.push_back("  4.6 基桩成桩工艺:" + L(processItem(v.process), 26));
-    out.push_back("      基桩成桩工艺系数ψc:         " + L(FixedText(v.psiC, 3, 2), 10));
-    out.push_back("      桩身混凝土强度设计值fc:      " + L(FixedText(v.fc, 6, 2), 10) + " MPa");
-    out.push_back("      桩身正截面受压承载力设计值Rc:" + L(FixedText(v.rc, 10, 2), 10) + " kN");
+    out.push_back("      基桩成桩工艺系数ψc:         " + L(fixedText(v.psiC, 3, 2), 10));
+    out.push_back("      桩身混凝土强度设计值fc:      " + L(fixedText(v.fc, 6, 2), 10) + " MPa");
+    out.push_back("      桩身正截面受压承载力设计值Rc:" + L(fixedText(v.rc, 10, 2), 10) + " kN");
 }
 
 void appendSummaryPileBlock(report::Lines& out, const Values& v, int n) {
@@ -101,14 +101,14 @@ report::Lines bookLines(const Values& v, int n) {
     out.push_back("      等效直径  嵌岩深度  岩石强度  完整程度 ");
     out.push_back("       deq(mm)   hr(mm)   frk(MPa)  (或指数) ");
     out.push_back(kSummaryRule);
-    out.push_back(sp(6) + C(FixedText(g.deq, 6, 0), 8) + sp(2) + C(v.hrText, 8) + sp(2) + C(FixedText(v.frk, 6, 2), 8) +
+    out.push_back(sp(6) + C(fixedText(g.deq, 6, 0), 8) + sp(2) + C(v.hrText, 8) + sp(2) + C(fixedText(v.frk, 6, 2), 8) +
                   sp(2) + C(v.integrityText, 8) + sp(1));
     out.push_back(kSummaryRule);
     out.push_back("      综合系数  桩承载力  桩混凝土  桩身强度 ");
     out.push_back("        ζr      Ra(kN)   强度等级   Rc(kN)  ");
     out.push_back(kSummaryRule);
-    out.push_back(sp(6) + C(FixedText(v.zetaR, 5, 4), 8) + sp(2) + C(PrecisionText(v.ra, v.precision, 10), 8) + sp(2) +
-                  C(gradeItem(v.grade), 8) + sp(2) + C(PrecisionText(v.rc, v.precision, 10), 8) + sp(1));
+    out.push_back(sp(6) + C(fixedText(v.zetaR, 5, 4), 8) + sp(2) + C(precisionText(v.ra, v.precision, 10), 8) + sp(2) +
+                  C(gradeItem(v.grade), 8) + sp(2) + C(precisionText(v.rc, v.precision, 10), 8) + sp(1));
     appendBookClosing(out);
     return out;
 }
@@ -131,23 +131,23 @@ std::string tableRowSection(const Values& v, int n) {
 
 std::string tableForceCell(const Values& v, double value, int after) {
     const bool decimals = v.precision == Precision::TwoDecimals || v.precision == Precision::OneDecimal;
-    return decimals ? L(PrecisionText(value, v.precision, 10), 8) + sp(after)
-                    : L(PrecisionText(value, v.precision, 10), 7) + sp(after + 1);
+    return decimals ? L(precisionText(value, v.precision, 10), 8) + sp(after)
+                    : L(precisionText(value, v.precision, 10), 7) + sp(after + 1);
 }
 
 std::string tableRowValues(const Values& v) {
     const SectionGeometry& g = v.geometry;
-    std::string row = L(FixedText(g.deq, 6, 0), 6) + sp(4);
+    std::string row = L(fixedText(g.deq, 6, 0), 6) + sp(4);
     row += L(v.hrText, 6) + sp(4);
-    row += L(FixedText(v.frk, 6, 2), 6) + sp(4);
+    row += L(fixedText(v.frk, 6, 2), 6) + sp(4);
     row += C(v.integrityText, 8) + sp(2);
     row += std::string(processShortText(v.process)) + sp(2);
-    row += L(FixedText(g.ratioToDeq, 6, 2), 6) + sp(4);
-    row += L(FixedText(v.zetaR, 5, 4), 7) + sp(3);
+    row += L(fixedText(g.ratioToDeq, 6, 2), 6) + sp(4);
+    row += L(fixedText(v.zetaR, 5, 4), 7) + sp(3);
     row += tableForceCell(v, v.qrk, 2);
     row += tableForceCell(v, v.ra, 2);
     row += L(gradeItem(v.grade), 6) + sp(4);
-    row += L(FixedText(v.psiC, 3, 2), 6) + sp(4);
+    row += L(fixedText(v.psiC, 3, 2), 6) + sp(4);
     return row;
 }
 

@@ -2,9 +2,9 @@
 // Module 1's two report pages: the calculation book of one pile and its row of the pile table,
 // laid out in display columns exactly as they are printed and saved.
 
-#include "core/moment.h"
-#include "report/reportdocuments.h"
-#include "module1/module1calc.h"
+#include "engine/core/moment.h"
+#include "engine/report/reportdocuments.h"
+#include "engine/module1/module1calc.h"
 
 #include <string>
 

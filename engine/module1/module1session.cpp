@@ -1,7 +1,7 @@
-#include "module1/module1session.h"
+#include "engine/module1/module1session.h"
 
-#include "module1/module1handin.h"
-#include "module1/module1reports.h"
+#include "engine/module1/module1handin.h"
+#include "engine/module1/module1reports.h"
 
 #include <utility>
 

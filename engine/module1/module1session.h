@@ -5,10 +5,10 @@
 // command line computes its piles through it, so that both answer alike. Module 3's session
 // builds on it.
 
-#include "core/moment.h"
-#include "module1/module1calc.h"
-#include "module1/module1form.h"
-#include "session/windowstate.h"
+#include "engine/core/moment.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module1/module1form.h"
+#include "engine/session/windowstate.h"
 
 #include <map>
 #include <optional>

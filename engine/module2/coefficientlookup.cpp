@@ -1,6 +1,6 @@
-#include "module2/coefficientlookup.h"
+#include "engine/module2/coefficientlookup.h"
 
-#include "core/tables.h"
+#include "engine/core/tables.h"
 
 namespace sp::module2 {
 

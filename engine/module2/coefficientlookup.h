@@ -5,9 +5,9 @@
 // coefficients the engineer gave) as the grid shows it, with the hardness class, the notes, the
 // filled-in cells, the remark and the message of a stop.
 
-#include "core/tables.h"
-#include "module2/module2evaluate.h"
-#include "module2/module2settings.h"
+#include "engine/core/tables.h"
+#include "engine/module2/module2evaluate.h"
+#include "engine/module2/module2settings.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "module2/module2calc.h"
+#include "engine/module2/module2calc.h"
 
-#include "core/calculationrun.h"
-#include "core/numbers.h"
-#include "core/tables.h"
-#include "module2/coefficientlookup.h"
+#include "engine/core/calculationrun.h"
+#include "engine/core/numbers.h"
+#include "engine/core/tables.h"
+#include "engine/module2/coefficientlookup.h"
 
 namespace sp::module2 {
 
@@ -139,12 +139,12 @@ bool showLookedUpResistances(Run& run, const Settings& settings, int i, const Ro
 
     if (shortSocket)
         run.blackNote(kMsgShortSocket);
-    run.write(i, kColC1Used, GeneralText(r.c1));
-    run.write(i, kColC2Used, GeneralText(f.c2));
-    run.write(i, kColQpk, GeneralText(f.qpk));
-    run.write(i, kColQsrk, GeneralText(f.qsrk));
-    run.write(i, kColC1Auto, GeneralText(r.c1Auto));
-    run.write(i, kColC2Auto, GeneralText(r.c2Auto));
+    run.write(i, kColC1Used, generalText(r.c1));
+    run.write(i, kColC2Used, generalText(f.c2));
+    run.write(i, kColQpk, generalText(f.qpk));
+    run.write(i, kColQsrk, generalText(f.qsrk));
+    run.write(i, kColC1Auto, generalText(r.c1Auto));
+    run.write(i, kColC2Auto, generalText(r.c2Auto));
     return true;
 }
 
@@ -167,11 +167,11 @@ bool showResistances(Run& run, const Settings& settings, const GridLayers& read,
             return false;
         run.write(i, kColQuk, "");
         run.write(i, kColQpkTotal, "");
-        run.write(i, kColSumQsrik, GeneralText(f.sumQsrik));
-        run.write(i, kColQsrik, GeneralText(f.qsrik));
+        run.write(i, kColSumQsrik, generalText(f.sumQsrik));
+        run.write(i, kColQsrik, generalText(f.qsrik));
     }
-    run.write(read.count, kColQuk, GeneralText(v.quk));
-    run.write(read.count, kColQpkTotal, GeneralText(v.qpk));
+    run.write(read.count, kColQuk, generalText(v.quk));
+    run.write(read.count, kColQpkTotal, generalText(v.qpk));
     return true;
 }
 
@@ -187,8 +187,8 @@ void writeShares(Run& run) {
     const double quk = run.out.values.quk;
     for (int i = 1; i <= run.grid.layerCount(); ++i) {
         const double share = run.number(i, kColQsrik) * 100.0 / quk;
-        run.write(i, kColShare, FixedText(share, 7, 2) + "%");
-        run.write(i, kColShareBar, GeneralText(share));
+        run.write(i, kColShare, fixedText(share, 7, 2) + "%");
+        run.write(i, kColShareBar, generalText(share));
     }
 }
 
@@ -201,9 +201,9 @@ void fillResultBoxes(Outcome& out, const Evaluation& e) {
     out.boxColour = v.overrideCount == 0 ? kGreen : kMagenta;
     const int digits = boxDigits(v.precision);
     out.boxes = {
-        {kBoxQuk, PrecisionText(v.quk, v.precision, digits)},
+        {kBoxQuk, precisionText(v.quk, v.precision, digits)},
         {kBoxRa, forceBoxText(v.ra, v.precision)},
-        {kBoxPercent, FixedText(v.endShare, digits, shareDecimals(v.precision)) + "%"},
+        {kBoxPercent, fixedText(v.endShare, digits, shareDecimals(v.precision)) + "%"},
     };
 }
 
@@ -221,7 +221,7 @@ int shareDecimals(Precision p) {
 }
 
 std::string forceBoxText(double kn, Precision precision) {
-    return PrecisionText(kn, precision, boxDigits(precision));
+    return precisionText(kn, precision, boxDigits(precision));
 }
 
 GridLayers readLayers(const RockLayerGrid& grid) {

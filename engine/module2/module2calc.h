@@ -5,12 +5,12 @@
 // the checks in order and the figures), writes the per-layer results back into the grid and
 // returns everything a press of "计算" changes in the window as one value.
 
-#include "core/geometry.h"
-#include "core/outcome.h"
-#include "core/text.h"
-#include "module2/module2evaluate.h"
-#include "module2/module2settings.h"
-#include "module2/rocklayergrid.h"
+#include "engine/core/geometry.h"
+#include "engine/core/outcome.h"
+#include "engine/core/text.h"
+#include "engine/module2/module2evaluate.h"
+#include "engine/module2/module2settings.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <array>
 #include <span>

@@ -1,7 +1,7 @@
-#include "module2/module2evaluate.h"
+#include "engine/module2/module2evaluate.h"
 
-#include "core/sectioncheck.h"
-#include "module2/coefficientlookup.h"
+#include "engine/core/sectioncheck.h"
+#include "engine/module2/coefficientlookup.h"
 
 #include <cmath>
 #include <stdexcept>

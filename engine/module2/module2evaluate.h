@@ -5,10 +5,10 @@
 // the calculation reads the grid and says what a stop means; the optimisation, the depth solver
 // and any other caller that tries many piles or many socket lengths call this directly.
 
-#include "core/geometry.h"
-#include "core/tables.h"
-#include "module2/module2settings.h"
-#include "module2/rocklayergrid.h"
+#include "engine/core/geometry.h"
+#include "engine/core/tables.h"
+#include "engine/module2/module2settings.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <optional>
 #include <span>

@@ -1,7 +1,7 @@
-#include "module2/module2form.h"
+#include "engine/module2/module2form.h"
 
-#include "core/numbers.h"
-#include "module2/module2calc.h"
+#include "engine/core/numbers.h"
+#include "engine/module2/module2calc.h"
 
 namespace sp::module2 {
 

@@ -3,11 +3,11 @@
 // settings show, which cells the engineer may edit, what the settings enable, the coefficient
 // mode's hint, and what each change clears and checks. The window and the command line share it.
 
-#include "core/geometry.h"
-#include "core/outcome.h"
-#include "core/sectionfields.h"
-#include "module2/module2settings.h"
-#include "module2/rocklayergrid.h"
+#include "engine/core/geometry.h"
+#include "engine/core/outcome.h"
+#include "engine/core/sectionfields.h"
+#include "engine/module2/module2settings.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,10 @@
-#include "module2/module2handin.h"
+#include "engine/module2/module2handin.h"
 
-#include "core/numbers.h"
-#include "core/tables.h"
-#include "core/text.h"
-#include "report/handinpieces.h"
-#include "report/reportdocuments.h"
+#include "engine/core/numbers.h"
+#include "engine/core/tables.h"
+#include "engine/core/text.h"
+#include "engine/report/handinpieces.h"
+#include "engine/report/reportdocuments.h"
 
 #include <algorithm>
 
@@ -211,7 +211,7 @@ std::string socketLengthLine(const Values& v) {
         symbols += (i > 1 ? " + " : "") + lengthSymbol(i);
         figures += (i > 1 ? " + " : "") + carried(lri, sevenDigits(lri, 2), 2);
     }
-    const std::string result = FixedText(v.lr, 6, 2) + " m";
+    const std::string result = fixedText(v.lr, 6, 2) + " m";
     if (layers(v) == 1)
         return "l_{r} = " + symbols + " = " + result;
     return "l_{r} = " + symbols + " = " + figures + " = " + result;
@@ -258,10 +258,10 @@ std::vector<Step> steps(const Values& v) {
     const std::string total = carried(v.quk, carry.shares, 2);
     out.push_back({"端阻力与侧阻力占比",
                    {{"Q_{pk}/Q_{uk} = " + carried(v.qpk, carry.shares, 2) + " / " + total +
-                         " × 100% = " + FixedText(v.endShare, 10, 2) + "%",
+                         " × 100% = " + fixedText(v.endShare, 10, 2) + "%",
                      ""},
                     {"Q_{srk}/Q_{uk} = " + carried(v.qsrk, carry.shares, 2) + " / " + total +
-                         " × 100% = " + FixedText(v.sideShare, 10, 2) + "%",
+                         " × 100% = " + fixedText(v.sideShare, 10, 2) + "%",
                      ""}},
                    std::nullopt,
                    {}});
@@ -291,9 +291,9 @@ handin::PileSection pileSection(const Values& v, int pileNumber) {
     s.steps = steps(v);
     const int digits = boxDigits(v.precision);
     s.conclusions = {
-        "单桩竖向承载力特征值 R_{a} = " + PrecisionText(v.ra, v.precision, digits) +
-            " kN；单桩竖向极限承载力标准值 Q_{uk} = " + PrecisionText(v.quk, v.precision, digits) + " kN，其中桩端阻力占 " +
-            FixedText(v.endShare, digits, shareDecimals(v.precision)) + "%。",
+        "单桩竖向承载力特征值 R_{a} = " + precisionText(v.ra, v.precision, digits) +
+            " kN；单桩竖向极限承载力标准值 Q_{uk} = " + precisionText(v.quk, v.precision, digits) + " kN，其中桩端阻力占 " +
+            fixedText(v.endShare, digits, shareDecimals(v.precision)) + "%。",
         std::string("计算结果合规判定：") + verdictText(v.overrideCount) + "。",
     };
     return s;
@@ -302,13 +302,13 @@ handin::PileSection pileSection(const Values& v, int pileNumber) {
 handin::SheetRow tableCells(const Values& v, int pileNumber) {
     handin::SheetRow row;
     report::appendSectionCells(row, pileNumber, v.section, v.square, v.dText, v.cText);
-    const auto P = [&](double value) { return report::sheetCell(PrecisionText(value, v.precision, 10)); };
+    const auto P = [&](double value) { return report::sheetCell(precisionText(value, v.precision, 10)); };
     const auto S = [&](double share) {
-        return report::sheetCell(FixedText(share, 10, shareDecimals(v.precision)) + "%");
+        return report::sheetCell(fixedText(share, 10, shareDecimals(v.precision)) + "%");
     };
-    row.push_back(report::sheetCell(FixedText(v.area / 1e6, 6, 2)));
-    row.push_back(report::sheetCell(FixedText(v.perimeter / 1000.0, 6, 2)));
-    row.push_back(report::sheetCell(FixedText(v.lr, 6, 2)));
+    row.push_back(report::sheetCell(fixedText(v.area / 1e6, 6, 2)));
+    row.push_back(report::sheetCell(fixedText(v.perimeter / 1000.0, 6, 2)));
+    row.push_back(report::sheetCell(fixedText(v.lr, 6, 2)));
     row.push_back(P(v.qsrk));
     row.push_back(S(v.sideShare));
     row.push_back(P(v.qpk));

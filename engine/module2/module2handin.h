@@ -4,8 +4,8 @@
 // calculation with the notes the calculation made, then the sums written out to Quk, Ra, the
 // shares and the verdict; and the pile's row of the exported pile table.
 
-#include "handin/handinbook.h"
-#include "module2/module2calc.h"
+#include "engine/handin/handinbook.h"
+#include "engine/module2/module2calc.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "module2/module2reports.h"
+#include "engine/module2/module2reports.h"
 
-#include "module2/module2handin.h"
-#include "report/columns.h"
-#include "report/handinpieces.h"
-#include "report/summaryblock.h"
+#include "engine/module2/module2handin.h"
+#include "engine/report/columns.h"
+#include "engine/report/handinpieces.h"
+#include "engine/report/summaryblock.h"
 
-#include "core/numbers.h"
-#include "core/text.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
 
 namespace sp::module2 {
 
@@ -37,12 +37,12 @@ const std::string& G(const Values& v, int layer, int column) { return v.grid.cel
 std::string N(const Values& v, int layer, int column, int digits) {
     const std::string& text = G(v, layer, column);
     const auto value = readStrict(text);
-    return value ? FixedText(*value, digits, 2) : text;
+    return value ? fixedText(*value, digits, 2) : text;
 }
 
-std::string P(const Values& v, double value) { return PrecisionText(value, v.precision, kDigitsOther); }
+std::string P(const Values& v, double value) { return precisionText(value, v.precision, kDigitsOther); }
 std::string S(const Values& v, double share) {
-    return FixedText(share, kDigitsOther, shareDecimals(v.precision)) + "%";
+    return fixedText(share, kDigitsOther, shareDecimals(v.precision)) + "%";
 }
 
 void appendDimensionLines(report::Lines& out, const Values& v) {
@@ -86,8 +86,8 @@ void appendSectionResults(report::Lines& out, const Values& v) {
     else
         out.push_back("  4.1 桩身截面类型:                    矩形桩");
     appendDimensionLines(out, v);
-    out.push_back("      桩身截面面积Ap:              " + L(FixedText(v.area / 1e6, kDigitsSection, 2), 10) + " m^2");
-    out.push_back("      桩身截面周长μ:              " + L(FixedText(v.perimeter / 1000.0, kDigitsSection, 2), 10) +
+    out.push_back("      桩身截面面积Ap:              " + L(fixedText(v.area / 1e6, kDigitsSection, 2), 10) + " m^2");
+    out.push_back("      桩身截面周长μ:              " + L(fixedText(v.perimeter / 1000.0, kDigitsSection, 2), 10) +
                   " m");
 }
 
@@ -215,7 +215,7 @@ void appendSummary(report::Lines& out, const Values& v, int pileNumber) {
     out.push_back("      嵌岩深度  端 阻 力  侧 阻 力  总 阻 力 ");
     out.push_back("        lr(m)    Qpk(kN)  Qsrk(kN)   Quk(kN) ");
     out.push_back(kRule45);
-    out.push_back(sp(6) + C(FixedText(v.lr, kDigitsSection, 2), 8) + sp(2) + C(P(v, v.qpk), 8) + sp(2) +
+    out.push_back(sp(6) + C(fixedText(v.lr, kDigitsSection, 2), 8) + sp(2) + C(P(v, v.qpk), 8) + sp(2) +
                   C(P(v, v.qsrk), 8) + sp(2) + C(P(v, v.quk), 8) + sp(1));
     out.push_back(kRule45);
     out.push_back("      桩承载力  端 阻 力  侧 阻 力  计算结果 ");
@@ -227,7 +227,7 @@ void appendSummary(report::Lines& out, const Values& v, int pileNumber) {
     out.push_back(std::string(50, '='));
 }
 
-std::string F(double value) { return FixedText(value, kDigitsOther, 2); }
+std::string F(double value) { return fixedText(value, kDigitsOther, 2); }
 
 } // namespace
 
@@ -310,9 +310,9 @@ report::Lines tableHeading() {
 
 std::string tableRow(const Values& v, int pileNumber) {
     std::string row = report::tableRowSection(v.section, v.square, v.dText, v.cText, pileNumber);
-    row += L(FixedText(v.area / 1e6, kDigitsSection, 2), 6) + sp(4);
-    row += L(FixedText(v.perimeter / 1000.0, kDigitsSection, 2), 6) + sp(4);
-    row += L(FixedText(v.lr, kDigitsSection, 2), 6) + sp(4);
+    row += L(fixedText(v.area / 1e6, kDigitsSection, 2), 6) + sp(4);
+    row += L(fixedText(v.perimeter / 1000.0, kDigitsSection, 2), 6) + sp(4);
+    row += L(fixedText(v.lr, kDigitsSection, 2), 6) + sp(4);
     if (v.precision == Precision::TwoDecimals || v.precision == Precision::OneDecimal) {
         row += L(P(v, v.qsrk), 8) + sp(2) + L(S(v, v.sideShare), 7) + sp(3) + L(P(v, v.qpk), 8) + sp(2) +
                L(S(v, v.endShare), 7) + sp(3) + L(P(v, v.ra), 8) + sp(2);

@@ -3,9 +3,9 @@
 // variant the settings call for and the per-layer coefficient, resistance and side-resistance
 // tables, and the pile's row of the 150-column pile table.
 
-#include "core/moment.h"
-#include "report/reportdocuments.h"
-#include "module2/module2calc.h"
+#include "engine/core/moment.h"
+#include "engine/report/reportdocuments.h"
+#include "engine/module2/module2calc.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "module2/module2session.h"
+#include "engine/module2/module2session.h"
 
-#include "module2/module2reports.h"
+#include "engine/module2/module2reports.h"
 
 namespace sp::module2 {
 

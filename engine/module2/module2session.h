@@ -4,10 +4,10 @@
 // keeps (status line, field colours, result boxes, report pages), driven as the engineer drives
 // the window. The command line computes its piles through it.
 
-#include "core/moment.h"
-#include "module2/module2calc.h"
-#include "module2/module2form.h"
-#include "session/windowstate.h"
+#include "engine/core/moment.h"
+#include "engine/module2/module2calc.h"
+#include "engine/module2/module2form.h"
+#include "engine/session/windowstate.h"
 
 #include <map>
 #include <string>

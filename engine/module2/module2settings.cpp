@@ -1,6 +1,6 @@
-#include "module2/module2settings.h"
+#include "engine/module2/module2settings.h"
 
-#include "core/tables.h"
+#include "engine/core/tables.h"
 
 namespace sp::module2 {
 

@@ -1,4 +1,4 @@
-#include "module2/rocklayergrid.h"
+#include "engine/module2/rocklayergrid.h"
 
 namespace sp::module2 {
 

@@ -1,4 +1,4 @@
-#include "module3/complianceverdict.h"
+#include "engine/module3/complianceverdict.h"
 
 namespace sp::module3 {
 

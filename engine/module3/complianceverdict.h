@@ -3,9 +3,9 @@
 // diameter is the standard's, and a round section has no other. The verdict colours the result
 // boxes and closes each pile's book and table row.
 
-#include "core/geometry.h"
-#include "core/outcome.h"
-#include "module3/deqmethod.h"
+#include "engine/core/geometry.h"
+#include "engine/core/outcome.h"
+#include "engine/module3/deqmethod.h"
 
 namespace sp::module3 {
 

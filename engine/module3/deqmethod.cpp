@@ -1,4 +1,4 @@
-#include "module3/deqmethod.h"
+#include "engine/module3/deqmethod.h"
 
 #include <cmath>
 #include <numbers>

@@ -3,7 +3,7 @@
 // circle, with their drop-down, table and book texts. Only the equal-area method is the standard's;
 // the others exist for research comparison. Lengths in mm, areas in mm².
 
-#include "core/geometry.h"
+#include "engine/core/geometry.h"
 
 #include <string_view>
 

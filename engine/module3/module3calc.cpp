@@ -1,4 +1,4 @@
-#include "module3/module3calc.h"
+#include "engine/module3/module3calc.h"
 
 namespace sp::module3 {
 

@@ -3,9 +3,9 @@
 // method wherever a deq enters (the ratios, the broken-rock checks, the ζr lookup), and the
 // compliance verdict that method gives. Ap and μ stay those of the real section.
 
-#include "module3/complianceverdict.h"
-#include "module3/deqmethod.h"
-#include "module1/module1calc.h"
+#include "engine/module3/complianceverdict.h"
+#include "engine/module3/deqmethod.h"
+#include "engine/module1/module1calc.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "module3/module3evaluate.h"
+#include "engine/module3/module3evaluate.h"
 
 #include <array>
 

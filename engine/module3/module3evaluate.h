@@ -2,8 +2,8 @@
 // Module 3 on numbers: module 1's evaluation of a pile with the equivalent diameter taken by the
 // chosen method wherever a deq enters (the ratios, the broken-rock checks, the ζr lookup).
 
-#include "module1/module1evaluate.h"
-#include "module3/deqmethod.h"
+#include "engine/module1/module1evaluate.h"
+#include "engine/module3/deqmethod.h"
 
 namespace sp::module3 {
 

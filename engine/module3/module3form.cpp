@@ -1,7 +1,7 @@
-#include "module3/module3form.h"
+#include "engine/module3/module3form.h"
 
-#include "module3/complianceverdict.h"
-#include "module3/module3calc.h"
+#include "engine/module3/complianceverdict.h"
+#include "engine/module3/module3calc.h"
 
 #include <iterator>
 

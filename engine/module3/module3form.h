@@ -3,10 +3,10 @@
 // row with its drop-down and label, and the handlers of the method, the section kind and the
 // process. Pure, so the window and the command line behave alike.
 
-#include "core/geometry.h"
-#include "core/outcome.h"
-#include "module3/deqmethod.h"
-#include "module1/module1form.h"
+#include "engine/core/geometry.h"
+#include "engine/core/outcome.h"
+#include "engine/module3/deqmethod.h"
+#include "engine/module1/module1form.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "module3/module3handin.h"
+#include "engine/module3/module3handin.h"
 
-#include "core/text.h"
-#include "module1/module1handin.h"
-#include "module3/module3form.h"
-#include "report/handinpieces.h"
+#include "engine/core/text.h"
+#include "engine/module1/module1handin.h"
+#include "engine/module3/module3form.h"
+#include "engine/report/handinpieces.h"
 
 namespace sp::module3 {
 

@@ -4,8 +4,8 @@
 // verdict; an over-standard pile opens with the program's research warning and its table row is
 // flagged. Ap and μ stay those of the real section whatever the method.
 
-#include "handin/handinbook.h"
-#include "module3/module3calc.h"
+#include "engine/handin/handinbook.h"
+#include "engine/module3/module3calc.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "module3/module3reports.h"
+#include "engine/module3/module3reports.h"
 
-#include "core/text.h"
-#include "module1/module1reports.h"
-#include "module3/module3handin.h"
-#include "report/columns.h"
-#include "report/handinpieces.h"
+#include "engine/core/text.h"
+#include "engine/module1/module1reports.h"
+#include "engine/module3/module3handin.h"
+#include "engine/report/columns.h"
+#include "engine/report/handinpieces.h"
 
 namespace sp::module3 {
 
@@ -20,7 +20,7 @@ void appendMethodLines(report::Lines& out, const Outcome& o) {
     const bool rectangular = isRectangular(v.section);
     const char* label = rectangular ? "  4.1 矩形桩等效直径算法:   " : "  4.1 椭圆桩等效直径算法:   ";
     out.push_back(label + L(deqMethodBookName(o.method, v.section), 17));
-    out.push_back("      等效直径deq:          " + L(FixedText(v.geometry.deq, 6, 0), 17) + " mm");
+    out.push_back("      等效直径deq:          " + L(fixedText(v.geometry.deq, 6, 0), 17) + " mm");
 }
 
 // The three blocks that follow the pile's own block in item 5.
@@ -30,20 +30,20 @@ void appendSummaryBlocks(report::Lines& out, const Outcome& o) {
     out.push_back("      等效直径  等效直径  嵌岩深度  岩石强度 ");
     out.push_back("      算    法   deq(mm)   hr(mm)   frk(MPa) ");
     out.push_back(module1::kSummaryRule);
-    out.push_back(sp(6) + C(methodCellText(o), 8) + sp(2) + C(FixedText(v.geometry.deq, 6, 0), 8) + sp(2) +
-                  C(v.hrText, 8) + sp(2) + C(FixedText(v.frk, 6, 2), 8) + sp(1));
+    out.push_back(sp(6) + C(methodCellText(o), 8) + sp(2) + C(fixedText(v.geometry.deq, 6, 0), 8) + sp(2) +
+                  C(v.hrText, 8) + sp(2) + C(fixedText(v.frk, 6, 2), 8) + sp(1));
     out.push_back(module1::kSummaryRule);
     out.push_back("      完整程度  成    桩  深 径 比  综合系数 ");
     out.push_back("      (或指数)  工    艺   hr/deq     ζr    ");
     out.push_back(module1::kSummaryRule);
     out.push_back(sp(6) + C(v.integrityText, 8) + sp(2) + processShortText(v.process) + sp(2) +
-                  C(FixedText(v.geometry.ratioToDeq, 6, 2), 8) + sp(2) + C(FixedText(v.zetaR, 5, 4), 8) + sp(1));
+                  C(fixedText(v.geometry.ratioToDeq, 6, 2), 8) + sp(2) + C(fixedText(v.zetaR, 5, 4), 8) + sp(1));
     out.push_back(module1::kSummaryRule);
     out.push_back("      桩承载力  桩混凝土  桩身强度  计算结果 ");
     out.push_back("       Ra(kN)   强度等级   Rc(kN)   合规判定 ");
     out.push_back(module1::kSummaryRule);
-    out.push_back(sp(6) + C(PrecisionText(v.ra, v.precision, 10), 8) + sp(2) + C(gradeItem(v.grade), 8) + sp(2) +
-                  C(PrecisionText(v.rc, v.precision, 10), 8) + sp(2) + C(verdictText(*o.verdict), 8) + sp(1));
+    out.push_back(sp(6) + C(precisionText(v.ra, v.precision, 10), 8) + sp(2) + C(gradeItem(v.grade), 8) + sp(2) +
+                  C(precisionText(v.rc, v.precision, 10), 8) + sp(2) + C(verdictText(*o.verdict), 8) + sp(1));
 }
 
 } // namespace

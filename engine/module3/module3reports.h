@@ -3,9 +3,9 @@
 // the compliance verdict added, the table 200 columns wide. The pages are built from module 1's
 // pieces wherever the lines are the same.
 
-#include "core/moment.h"
-#include "report/reportdocuments.h"
-#include "module3/module3calc.h"
+#include "engine/core/moment.h"
+#include "engine/report/reportdocuments.h"
+#include "engine/module3/module3calc.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "module3/module3session.h"
+#include "engine/module3/module3session.h"
 
-#include "module3/module3reports.h"
+#include "engine/module3/module3reports.h"
 
 namespace sp::module3 {
 

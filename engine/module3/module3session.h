@@ -3,10 +3,10 @@
 // window keeps between calculations and the result-box colours it shows. Driven as the engineer
 // drives the window, so the window and the command line answer alike.
 
-#include "core/moment.h"
-#include "module1/module1session.h"
-#include "module3/module3calc.h"
-#include "module3/module3form.h"
+#include "engine/core/moment.h"
+#include "engine/module1/module1session.h"
+#include "engine/module3/module3calc.h"
+#include "engine/module3/module3form.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "optimise/optimisepage.h"
+#include "engine/optimise/optimisepage.h"
 
 namespace sp::optimise {
 

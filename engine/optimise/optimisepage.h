@@ -5,17 +5,17 @@
 // what differs between modules (rows, columns, keys, loops, files, recall) follows from it. The
 // window's page and the command line both drive it and only show what it holds.
 
-#include "core/outcome.h"
-#include "optimise/options/optiontable.h"
-#include "optimise/profiles/inputlayer.h"
-#include "optimise/profiles/moduleprofile.h"
-#include "optimise/profiles/runcontext.h"
-#include "optimise/results/filter.h"
-#include "optimise/results/recall.h"
-#include "optimise/results/resultfile.h"
-#include "optimise/results/resulttable.h"
-#include "optimise/results/sortstate.h"
-#include "optimise/run/enumeration.h"
+#include "engine/core/outcome.h"
+#include "engine/optimise/options/optiontable.h"
+#include "engine/optimise/profiles/inputlayer.h"
+#include "engine/optimise/profiles/moduleprofile.h"
+#include "engine/optimise/profiles/runcontext.h"
+#include "engine/optimise/results/filter.h"
+#include "engine/optimise/results/recall.h"
+#include "engine/optimise/results/resultfile.h"
+#include "engine/optimise/results/resulttable.h"
+#include "engine/optimise/results/sortstate.h"
+#include "engine/optimise/run/enumeration.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "project/jsonplaces.h"
+#include "engine/project/jsonplaces.h"
 
 #include <cstdint>
 

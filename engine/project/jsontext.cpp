@@ -1,6 +1,6 @@
-#include "project/jsontext.h"
+#include "engine/project/jsontext.h"
 
-#include "core/text.h"
+#include "engine/core/text.h"
 
 #include <unordered_set>
 #include <utility>

@@ -8,7 +8,7 @@
 // - a NUL byte: the parser takes it for the end of the text and would ignore the rest.
 // A message quotes at most a short piece of the text (core::excerpt).
 
-#include "project/jsonplaces.h"
+#include "engine/project/jsonplaces.h"
 
 #include <nlohmann/json.hpp>
 

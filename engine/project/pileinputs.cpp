@@ -1,10 +1,10 @@
-#include "project/pileinputs.h"
+#include "engine/project/pileinputs.h"
 
-#include "module1/module1form.h"
-#include "module1/module1session.h"
-#include "module2/module2form.h"
-#include "module3/module3form.h"
-#include "module3/module3session.h"
+#include "engine/module1/module1form.h"
+#include "engine/module1/module1session.h"
+#include "engine/module2/module2form.h"
+#include "engine/module3/module3form.h"
+#include "engine/module3/module3session.h"
 
 #include <utility>
 

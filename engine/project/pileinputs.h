@@ -6,11 +6,11 @@
 // module's own Inputs (a session's input layer, the inputs a pile was calculated from). The
 // command line and the project files share them; the engine below works with the modules' Inputs.
 
-#include "core/geometry.h"
-#include "core/text.h"
-#include "module1/module1session.h"
-#include "module2/module2session.h"
-#include "module3/module3session.h"
+#include "engine/core/geometry.h"
+#include "engine/core/text.h"
+#include "engine/module1/module1session.h"
+#include "engine/module2/module2session.h"
+#include "engine/module3/module3session.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,15 +1,15 @@
-#include "project/project.h"
+#include "engine/project/project.h"
 
-#include "core/inputfile.h"
-#include "core/moment.h"
-#include "core/platform.h"
-#include "core/text.h"
-#include "module1/module1reports.h"
-#include "module1/module1session.h"
-#include "module3/module3session.h"
-#include "optimise/optimisepage.h"
-#include "project/jsonplaces.h"
-#include "project/jsontext.h"
+#include "engine/core/inputfile.h"
+#include "engine/core/moment.h"
+#include "engine/core/platform.h"
+#include "engine/core/text.h"
+#include "engine/module1/module1reports.h"
+#include "engine/module1/module1session.h"
+#include "engine/module3/module3session.h"
+#include "engine/optimise/optimisepage.h"
+#include "engine/project/jsonplaces.h"
+#include "engine/project/jsontext.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,10 +5,10 @@
 // calculated from and its calculation time, so that reopening rebuilds the calculation book and
 // the pile table byte for byte. docs/project-format.md describes the file.
 
-#include "core/safefilewriter.h"
-#include "module2/module2session.h"
-#include "optimise/options/optiontable.h"
-#include "project/pileinputs.h"
+#include "engine/core/safefilewriter.h"
+#include "engine/module2/module2session.h"
+#include "engine/optimise/options/optiontable.h"
+#include "engine/project/pileinputs.h"
 
 #include <array>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "project/sitesettings.h"
+#include "engine/project/sitesettings.h"
 
-#include "core/inputfile.h"
-#include "core/platform.h"
-#include "core/tables.h"
-#include "core/text.h"
-#include "project/jsontext.h"
+#include "engine/core/inputfile.h"
+#include "engine/core/platform.h"
+#include "engine/core/tables.h"
+#include "engine/core/text.h"
+#include "engine/project/jsontext.h"
 
 #include <cmath>
 #include <stdexcept>

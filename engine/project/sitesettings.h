@@ -2,7 +2,7 @@
 // The settings of a site design as a JSON file, every key optional: method, step, minDepth,
 // groundwater, softRock, interpolationBasis, grade, process, below {times, min}, maxDistance.
 
-#include "site/site.h"
+#include "engine/site/site.h"
 
 #include <filesystem>
 #include <string_view>

@@ -3,9 +3,9 @@
 // the title block. The PDF export, the print preview and socketpile-cli --pdf all build it here,
 // so that the three hand in the same book.
 
-#include "core/moment.h"
-#include "handin/handinbook.h"
-#include "report/reportdocuments.h"
+#include "engine/core/moment.h"
+#include "engine/handin/handinbook.h"
+#include "engine/report/reportdocuments.h"
 
 #include <string>
 

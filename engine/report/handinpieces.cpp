@@ -1,10 +1,10 @@
-#include "report/handinpieces.h"
+#include "engine/report/handinpieces.h"
 
-#include "core/numbers.h"
-#include "core/tables.h"
-#include "core/text.h"
-#include "report/reportdocuments.h"
-#include "report/summaryblock.h"
+#include "engine/core/numbers.h"
+#include "engine/core/tables.h"
+#include "engine/core/text.h"
+#include "engine/report/reportdocuments.h"
+#include "engine/report/summaryblock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ std::string mm(const std::string& text) { return trimmed(text) + " mm"; }
 } // namespace
 
 double figureValue(double value, int decimals) {
-    return std::strtod(FixedText(value, 17, decimals).c_str(), nullptr);
+    return std::strtod(fixedText(value, 17, decimals).c_str(), nullptr);
 }
 
 bool shows(double hand, double result, int decimals) {
@@ -38,8 +38,8 @@ bool shows(double hand, double result, int decimals) {
     // between two last digits (9605.935 from 19 211.87 / 2) rounds up on paper whichever side of
     // it the binary value fell, so a value that near the halfway point does not count as shown.
     const double margin = std::fabs(hand) * 1e-12;
-    const std::string shown = FixedText(result, 17, decimals);
-    return FixedText(hand - margin, 17, decimals) == shown && FixedText(hand + margin, 17, decimals) == shown;
+    const std::string shown = fixedText(result, 17, decimals);
+    return fixedText(hand - margin, 17, decimals) == shown && fixedText(hand + margin, 17, decimals) == shown;
 }
 
 std::vector<int> carryChain(const std::vector<CarryLevel>& levels) {
@@ -84,7 +84,7 @@ double handInterpolation(double y1, double y2, double x, double x1, double x2) {
 }
 
 std::string carried(double value, int decimals, int minDecimals) {
-    std::string text = FixedText(value, 17, decimals);
+    std::string text = fixedText(value, 17, decimals);
     const std::size_t point = text.find('.');
     if (point == std::string::npos || text.find('E') != std::string::npos)
         return text;
@@ -105,9 +105,9 @@ std::string force(double value, int decimals) {
     return figure + " kN" + (figure == shown ? "" : "（取 " + shown + " kN）");
 }
 
-std::string fixed(double value, int decimals) { return groupDigits(FixedText(value, 15, decimals)); }
+std::string fixed(double value, int decimals) { return groupDigits(fixedText(value, 15, decimals)); }
 
-std::string plain(double value) { return GeneralText(value); }
+std::string plain(double value) { return generalText(value); }
 
 const char* sectionName(SectionType type, bool square) {
     return sectionItemText(isRectangular(type) && square ? SectionType::Square : type);
@@ -168,7 +168,7 @@ handin::FormulaLine perimeterLine(SectionType type, double first, double second,
 
 handin::Step characteristicStep(const std::string& quk, double ra) {
     return {"单桩竖向承载力特征值",
-            {{"R_{a} = Q_{uk} / K = " + quk + " / " + FixedText(kSafetyFactor, 3, 2) + " = " + fixed(ra, 2) + " kN",
+            {{"R_{a} = Q_{uk} / K = " + quk + " / " + fixedText(kSafetyFactor, 3, 2) + " = " + fixed(ra, 2) + " kN",
               "(5.2.2)"}},
             std::nullopt,
             {}};

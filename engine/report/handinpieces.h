@@ -3,9 +3,9 @@
 // into the next, the section's heading, inputs and area and perimeter lines, the opening cells of
 // its pile-table row, and the moment of the calculation as the exported tables stamp it.
 
-#include "core/geometry.h"
-#include "core/moment.h"
-#include "handin/handinbook.h"
+#include "engine/core/geometry.h"
+#include "engine/core/moment.h"
+#include "engine/handin/handinbook.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "report/reportdocuments.h"
+#include "engine/report/reportdocuments.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 // the pile register that numbers the piles in both, and the save state. Pure; the window shows
 // the pages and the CLI writes them.
 
-#include "handin/handinbook.h"
+#include "engine/handin/handinbook.h"
 
 #include <any>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "report/summaryblock.h"
+#include "engine/report/summaryblock.h"
 
-#include "core/text.h"
+#include "engine/core/text.h"
 
 namespace sp::report {
 
@@ -18,11 +18,11 @@ const char* tableKindText(SectionType type, bool square) {
 
 std::string tableRowSection(SectionType type, bool square, const std::string& dText, const std::string& cText,
                             int pileNumber) {
-    const std::string dash = PadCentre("-", " ", 8) + Spaces(2);
-    const std::string d = PadLeft(dText, " ", 6) + Spaces(4);
-    const std::string c = PadLeft(cText, " ", 6) + Spaces(4);
-    std::string row = Spaces(3) + PadRight(PileRegister::pileName(pileNumber), " ", 6) + Spaces(2) +
-                      PadCentre(tableKindText(type, square), " ", 8) + Spaces(2);
+    const std::string dash = padCentre("-", " ", 8) + spaces(2);
+    const std::string d = padLeft(dText, " ", 6) + spaces(4);
+    const std::string c = padLeft(cText, " ", 6) + spaces(4);
+    std::string row = spaces(3) + padRight(PileRegister::pileName(pileNumber), " ", 6) + spaces(2) +
+                      padCentre(tableKindText(type, square), " ", 8) + spaces(2);
     switch (type) {
     case SectionType::Round:
         return row + d + dash + dash + dash;
@@ -45,10 +45,10 @@ void appendSummaryPileBlock(Lines& out, SectionType type, bool square, const std
         out.push_back("      编    号  类    型    d(mm)     c(mm)  ");
     }
     out.push_back(kSummaryRule);
-    const std::string secondCell = type == SectionType::Round ? PadCentre("-", " ", 8) : PadCentre(cText, " ", 8);
-    out.push_back(Spaces(8) + PadRight(PileRegister::pileName(pileNumber), " ", 6) + Spaces(2) +
-                  PadCentre(tableKindText(type, square), " ", 8) + Spaces(2) + PadCentre(dText, " ", 8) + Spaces(2) +
-                  secondCell + Spaces(1));
+    const std::string secondCell = type == SectionType::Round ? padCentre("-", " ", 8) : padCentre(cText, " ", 8);
+    out.push_back(spaces(8) + padRight(PileRegister::pileName(pileNumber), " ", 6) + spaces(2) +
+                  padCentre(tableKindText(type, square), " ", 8) + spaces(2) + padCentre(dText, " ", 8) + spaces(2) +
+                  secondCell + spaces(1));
 }
 
 } // namespace sp::report

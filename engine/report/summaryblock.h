@@ -3,8 +3,8 @@
 // tables name it, the opening cells of a pile's table row, and the summary block that opens item 5
 // of a book with the pile and its section.
 
-#include "core/geometry.h"
-#include "report/reportdocuments.h"
+#include "engine/core/geometry.h"
+#include "engine/report/reportdocuments.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "session/windowstate.h"
+#include "engine/session/windowstate.h"
 
 namespace sp::session {
 

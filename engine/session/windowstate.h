@@ -4,8 +4,8 @@
 // place of "计算", and the report pages with the inputs each pile was calculated from. A session
 // derives from it and decides when each of them changes.
 
-#include "core/outcome.h"
-#include "report/reportdocuments.h"
+#include "engine/core/outcome.h"
+#include "engine/report/reportdocuments.h"
 
 #include <any>
 #include <map>

@@ -1,4 +1,4 @@
-#include "site/site.h"
+#include "engine/site/site.h"
 
 namespace sp::site {
 

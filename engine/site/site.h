@@ -3,8 +3,8 @@
 // its piles, each designed from one hole. Every depth and elevation is held in whole millimetres,
 // rounded when read, so that no boundary depends on a sum of floating-point metres.
 
-#include "core/geometry.h"
-#include "core/tables.h"
+#include "engine/core/geometry.h"
+#include "engine/core/tables.h"
 
 #include <optional>
 #include <string>

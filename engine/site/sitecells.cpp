@@ -1,4 +1,4 @@
-#include "site/sitecells.h"
+#include "engine/site/sitecells.h"
 
 #include <charconv>
 #include <cmath>

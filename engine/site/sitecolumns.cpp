@@ -1,8 +1,8 @@
-#include "site/sitecolumns.h"
+#include "engine/site/sitecolumns.h"
 
-#include "core/numbers.h"
-#include "core/text.h"
-#include "site/sitecells.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
+#include "engine/site/sitecells.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -53,7 +53,7 @@ HeaderName splitUnit(std::string_view text) {
 
 } // namespace
 
-std::string numberText(double value) { return core::GeneralText(value); }
+std::string numberText(double value) { return core::generalText(value); }
 
 std::string metresText(long long millimetres) {
     const long long whole = std::llabs(millimetres);

@@ -3,7 +3,7 @@
 // found in the header row in any order, and the cells under them read as texts and numbers, with
 // the file, the row and the column as the file writes it in every refusal.
 
-#include "site/sitereader.h"
+#include "engine/site/sitereader.h"
 
 #include <optional>
 #include <span>

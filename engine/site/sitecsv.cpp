@@ -4,10 +4,10 @@
 // Rows are numbered as the spreadsheet program shows them: each line one row, blank lines
 // included, and a line break inside quotes part of its cell, not a new row.
 
-#include "site/sitecells.h"
-#include "site/sitereader.h"
+#include "engine/site/sitecells.h"
+#include "engine/site/sitereader.h"
 
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 
 namespace sp::site {
 

@@ -1,4 +1,4 @@
-#include "site/sitedesign.h"
+#include "engine/site/sitedesign.h"
 
 namespace sp::site {
 

@@ -3,7 +3,7 @@
 // carries the required Ra with sound ground under it, found by the one-layer or the several-layer
 // module's own evaluation.
 
-#include "site/site.h"
+#include "engine/site/site.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "site/sitereader.h"
+#include "engine/site/sitereader.h"
 
-#include "core/inputfile.h"
-#include "core/platform.h"
-#include "core/sectioncheck.h"
-#include "core/text.h"
-#include "site/sitecolumns.h"
+#include "engine/core/inputfile.h"
+#include "engine/core/platform.h"
+#include "engine/core/sectioncheck.h"
+#include "engine/core/text.h"
+#include "engine/site/sitecolumns.h"
 
 #include <algorithm>
 #include <cctype>
@@ -245,7 +245,7 @@ std::vector<Pile> readPiles(const Table& table, const std::string& fileName, con
             if (!nearest)
                 cells.fail(PX, "no hole in the boreholes file has X and Y to place the pile by");
             if (least > settings.maxDistance)
-                cells.fail(PX, "the nearest hole, " + holes[*nearest].name + ", is " + core::FixedText(least, 15, 2) +
+                cells.fail(PX, "the nearest hole, " + holes[*nearest].name + ", is " + core::fixedText(least, 15, 2) +
                                    " m away, beyond maxDistance " + numberText(settings.maxDistance) + " m");
             pile.hole = *nearest;
         }

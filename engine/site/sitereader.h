@@ -4,7 +4,7 @@
 // Chinese or by their English keys. Anything the design cannot use is refused with the file, the
 // row and the column it is in.
 
-#include "site/site.h"
+#include "engine/site/site.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "site/sitetables.h"
+#include "engine/site/sitetables.h"
 
 namespace sp::site {
 

@@ -2,7 +2,7 @@
 // The pile-length table (桩长表) a designer hands in, from a designed site: its columns, and the
 // table as a GBK text page, a CSV file and an Excel workbook.
 
-#include "site/site.h"
+#include "engine/site/site.h"
 
 #include <filesystem>
 #include <string>

@@ -3,8 +3,8 @@
 // first sheet spreads over more than five million cells, so that a small hostile file (a zip bomb,
 // a lone cell in the last column of a million rows) cannot take the machine's memory.
 
-#include "site/sitecells.h"
-#include "site/sitereader.h"
+#include "engine/site/sitecells.h"
+#include "engine/site/sitereader.h"
 
 #include <expat.h>
 #include <zip.h>

@@ -1,6 +1,6 @@
-#include "solve/applysolution.h"
+#include "engine/solve/applysolution.h"
 
-#include "module2/rocklayergrid.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <stdexcept>
 

@@ -4,11 +4,11 @@
 // socket multiple into cbe_hr), then "计算": the result boxes, the status line and the pages are
 // those of an ordinary calculation, and the pile keeps its inputs as every pile does.
 
-#include "core/moment.h"
-#include "module1/module1session.h"
-#include "module2/module2session.h"
-#include "module3/module3session.h"
-#include "solve/depthsolver.h"
+#include "engine/core/moment.h"
+#include "engine/module1/module1session.h"
+#include "engine/module2/module2session.h"
+#include "engine/module3/module3session.h"
+#include "engine/solve/depthsolver.h"
 
 namespace sp::solve {
 

@@ -1,13 +1,13 @@
-#include "solve/depthsolver.h"
+#include "engine/solve/depthsolver.h"
 
-#include "core/geometry.h"
-#include "core/numbers.h"
-#include "core/text.h"
-#include "module1/module1evaluate.h"
-#include "module2/module2evaluate.h"
-#include "module2/rocklayergrid.h"
-#include "module3/module3evaluate.h"
-#include "solve/gridsearch.h"
+#include "engine/core/geometry.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
+#include "engine/module1/module1evaluate.h"
+#include "engine/module2/module2evaluate.h"
+#include "engine/module2/rocklayergrid.h"
+#include "engine/module3/module3evaluate.h"
+#include "engine/solve/gridsearch.h"
 
 #include <algorithm>
 #include <array>
@@ -49,7 +49,7 @@ std::string unreachableMessage(const std::string& maxRa, const std::string& wher
 }
 
 std::string rcMessage(const std::string& rc, double n) {
-    return "无解：该截面 Rc = " + rc + " kN，达不到 N = " + GeneralText(n) +
+    return "无解：该截面 Rc = " + rc + " kN，达不到 N = " + generalText(n) +
            " kN（Rc 与嵌岩深度无关），请加大截面或提高混凝土强度等级";
 }
 

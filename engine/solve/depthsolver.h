@@ -8,10 +8,10 @@
 // calculation's own unrounded values, and an answer is always the one a calculation of every step
 // in turn would give.
 
-#include "core/outcome.h"
-#include "module1/module1calc.h"
-#include "module2/module2calc.h"
-#include "module3/module3calc.h"
+#include "engine/core/outcome.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module2/module2calc.h"
+#include "engine/module3/module3calc.h"
 
 #include <optional>
 #include <string>

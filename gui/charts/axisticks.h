@@ -2,7 +2,7 @@
 // Ticks at round values over an axis whose ends are the data's own: 1, 2 or 5 times a power of ten,
 // counted from 0, about `count` of them across the range.
 
-#include "core/roundstep.h"
+#include "engine/core/roundstep.h"
 
 #include <QValueAxis>
 

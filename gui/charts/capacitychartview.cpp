@@ -1,8 +1,8 @@
-#include "charts/capacitychartview.h"
+#include "gui/charts/capacitychartview.h"
 
-#include "charts/axisticks.h"
-#include "charts/capacityfigure.h"
-#include "charts/chartparts.h"
+#include "gui/charts/axisticks.h"
+#include "engine/charts/capacityfigure.h"
+#include "gui/charts/chartparts.h"
 
 #include <QAreaSeries>
 #include <QChart>

@@ -5,8 +5,8 @@
 // Drawn from the engine's figure of the curve (sp::charts::capacityFigure), as the book draws it: the
 // same ranges, round ticks and names.
 
-#include "charts/capacitycurve.h"
-#include "handin/handinbook.h"
+#include "engine/charts/capacitycurve.h"
+#include "engine/handin/handinbook.h"
 
 #include <QChartView>
 #include <QList>

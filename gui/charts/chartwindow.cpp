@@ -1,11 +1,11 @@
-#include "charts/chartwindow.h"
+#include "gui/charts/chartwindow.h"
 
-#include "charts/capacitychartview.h"
-#include "charts/designspacechartview.h"
-#include "charts/resistancechartview.h"
-#include "charts/savechart.h"
-#include "frame/filechooser.h"
-#include "frame/messagesink.h"
+#include "gui/charts/capacitychartview.h"
+#include "gui/charts/designspacechartview.h"
+#include "gui/charts/resistancechartview.h"
+#include "gui/charts/savechart.h"
+#include "gui/frame/filechooser.h"
+#include "gui/frame/messagesink.h"
 
 #include <QDir>
 #include <QHBoxLayout>

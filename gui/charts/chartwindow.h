@@ -4,9 +4,9 @@
 // which saves it as PNG or SVG. It does not block the module window, and shows what it was given
 // when it opened; pressing "图表" again opens it anew.
 
-#include "charts/capacitycurve.h"
-#include "charts/designspace.h"
-#include "charts/resistancebars.h"
+#include "engine/charts/capacitycurve.h"
+#include "engine/charts/designspace.h"
+#include "engine/charts/resistancebars.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "charts/designspacechartview.h"
+#include "gui/charts/designspacechartview.h"
 
-#include "charts/axisticks.h"
-#include "charts/chartparts.h"
+#include "gui/charts/axisticks.h"
+#include "gui/charts/chartparts.h"
 
-#include "optimise/results/resulttable.h"
+#include "engine/optimise/results/resulttable.h"
 
 #include <QAreaSeries>
 #include <QChart>

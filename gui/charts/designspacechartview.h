@@ -4,7 +4,7 @@
 // cheapest candidate inside it highlighted. A million candidates are thinned to what the plot can
 // show; the pointer is looked up among all of them: hovering shows the row, a click emits it.
 
-#include "charts/designspace.h"
+#include "engine/charts/designspace.h"
 
 #include <QChartView>
 #include <QList>

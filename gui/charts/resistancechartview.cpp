@@ -1,6 +1,6 @@
-#include "charts/resistancechartview.h"
+#include "gui/charts/resistancechartview.h"
 
-#include "charts/chartparts.h"
+#include "gui/charts/chartparts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

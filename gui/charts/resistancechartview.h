@@ -2,7 +2,7 @@
 // Where a module 2 pile's resistance comes from: a bar per rock layer of its side resistance and one
 // for the end resistance, in kN, each category named with the layer and its share of Quk.
 
-#include "charts/resistancebars.h"
+#include "engine/charts/resistancebars.h"
 
 #include <QChartView>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "charts/savechart.h"
+#include "gui/charts/savechart.h"
 
 #include <QBuffer>
 #include <QDir>

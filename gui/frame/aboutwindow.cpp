@@ -1,4 +1,4 @@
-#include "frame/aboutwindow.h"
+#include "gui/frame/aboutwindow.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

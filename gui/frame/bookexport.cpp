@@ -1,14 +1,14 @@
-#include "frame/documentexport.h"
+#include "gui/frame/documentexport.h"
 
-#include "charts/capacityfigure.h"
-#include "frame/booknames.h"
-#include "frame/bookprint.h"
-#include "frame/documentsfolder.h"
-#include "frame/filechooser.h"
-#include "frame/messagesink.h"
-#include "frame/qttext.h"
-#include "handin/bookrenderer.h"
-#include "report/handinassembly.h"
+#include "engine/charts/capacityfigure.h"
+#include "gui/frame/booknames.h"
+#include "gui/frame/bookprint.h"
+#include "gui/frame/documentsfolder.h"
+#include "gui/frame/filechooser.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/qttext.h"
+#include "gui/handin/bookrenderer.h"
+#include "engine/report/handinassembly.h"
 
 #include <QDir>
 #include <QCursor>

@@ -1,6 +1,6 @@
-#include "frame/booknames.h"
+#include "gui/frame/booknames.h"
 
-#include "frame/qttext.h"
+#include "gui/frame/qttext.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

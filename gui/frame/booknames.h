@@ -3,7 +3,7 @@
 // calculates, checks and approves. Asked for before each export or print through a small
 // interface, so that a test can answer (or cancel) without a modal dialog; remembered between runs.
 
-#include "handin/handinbook.h"
+#include "engine/handin/handinbook.h"
 
 #include <optional>
 

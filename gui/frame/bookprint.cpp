@@ -1,6 +1,6 @@
-#include "frame/bookprint.h"
+#include "gui/frame/bookprint.h"
 
-#include "handin/bookrenderer.h"
+#include "gui/handin/bookrenderer.h"
 
 #include <QPageLayout>
 #include <QPrintPreviewDialog>

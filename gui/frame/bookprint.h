@@ -3,8 +3,8 @@
 // landscape pages turned a quarter onto it, and the preview dialog that shows the pages before
 // they are printed.
 
-#include "handin/booklayout.h"
-#include "handin/handinbook.h"
+#include "gui/handin/booklayout.h"
+#include "engine/handin/handinbook.h"
 
 class QPrinter;
 class QWidget;

@@ -1,8 +1,8 @@
-#include "frame/closequestion.h"
+#include "gui/frame/closequestion.h"
 
-#include "frame/documentslayer.h"
-#include "frame/messagesink.h"
-#include "frame/windowservices.h"
+#include "gui/frame/documentslayer.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/windowservices.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 // services a test replaces. The actions themselves live with their documents: the handed-in book
 // (PDF and print) and the pile table (Excel and CSV).
 
-#include "core/moment.h"
-#include "report/reportdocuments.h"
+#include "engine/core/moment.h"
+#include "engine/report/reportdocuments.h"
 
 #include <QString>
 

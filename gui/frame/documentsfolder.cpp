@@ -1,7 +1,7 @@
-#include "frame/documentsfolder.h"
+#include "gui/frame/documentsfolder.h"
 
-#include "frame/messagesink.h"
-#include "frame/savemessages.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/savemessages.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,16 +1,16 @@
-#include "frame/documentslayer.h"
+#include "gui/frame/documentslayer.h"
 
-#include "core/platform.h"
-#include "core/textfile.h"
-#include "frame/documentexport.h"
-#include "frame/documentsfolder.h"
-#include "frame/filechooser.h"
-#include "frame/framewidgets.h"
-#include "frame/messagesink.h"
-#include "frame/qttext.h"
-#include "frame/reportfont.h"
-#include "frame/savemessages.h"
-#include "frame/windowservices.h"
+#include "engine/core/platform.h"
+#include "engine/core/textfile.h"
+#include "gui/frame/documentexport.h"
+#include "gui/frame/documentsfolder.h"
+#include "gui/frame/filechooser.h"
+#include "gui/frame/framewidgets.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/qttext.h"
+#include "gui/frame/reportfont.h"
+#include "gui/frame/savemessages.h"
+#include "gui/frame/windowservices.h"
 
 #include <QDir>
 #include <QGridLayout>

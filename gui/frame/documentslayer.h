@@ -4,7 +4,7 @@
 // them: "保存" (the page on view under its usual name in the documents folder), "另存为…",
 // delete-last, and the documents an engineer hands in (导出PDF…, 打印…, 导出Excel…).
 
-#include "report/reportdocuments.h"
+#include "engine/report/reportdocuments.h"
 
 #include <QKeySequence>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "frame/filechooser.h"
+#include "gui/frame/filechooser.h"
 
-#include "frame/messagesink.h"
+#include "gui/frame/messagesink.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "frame/filedialoglocale.h"
+#include "gui/frame/filedialoglocale.h"
 
 #include <QEvent>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "frame/framewidgets.h"
+#include "gui/frame/framewidgets.h"
 
 #include <QColor>
 #include <QLabel>

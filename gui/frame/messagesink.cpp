@@ -1,4 +1,4 @@
-#include "frame/messagesink.h"
+#include "gui/frame/messagesink.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,14 +1,14 @@
-#include "frame/modulewindow.h"
+#include "gui/frame/modulewindow.h"
 
-#include "frame/aboutwindow.h"
-#include "frame/closequestion.h"
-#include "frame/documentslayer.h"
-#include "frame/framewidgets.h"
-#include "frame/messagesink.h"
-#include "frame/precisionpopup.h"
-#include "frame/qttext.h"
-#include "frame/widgetcolours.h"
-#include "optimise/optimisepage.h"
+#include "gui/frame/aboutwindow.h"
+#include "gui/frame/closequestion.h"
+#include "gui/frame/documentslayer.h"
+#include "gui/frame/framewidgets.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/precisionpopup.h"
+#include "gui/frame/qttext.h"
+#include "gui/frame/widgetcolours.h"
+#include "engine/optimise/optimisepage.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>

@@ -5,12 +5,12 @@
 // the report documents its session keeps; the documents layer shows and saves them the same way
 // for every module.
 
-#include "core/moment.h"
-#include "core/outcome.h"
-#include "core/text.h"
-#include "frame/documentexport.h"
-#include "frame/windowservices.h"
-#include "report/reportdocuments.h"
+#include "engine/core/moment.h"
+#include "engine/core/outcome.h"
+#include "engine/core/text.h"
+#include "gui/frame/documentexport.h"
+#include "gui/frame/windowservices.h"
+#include "engine/report/reportdocuments.h"
 
 #include <QPointer>
 #include <QWidget>

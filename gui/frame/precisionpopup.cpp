@@ -1,4 +1,4 @@
-#include "frame/precisionpopup.h"
+#include "gui/frame/precisionpopup.h"
 
 #include <QApplication>
 #include <QKeyEvent>

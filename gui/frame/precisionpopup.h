@@ -3,7 +3,7 @@
 // layer under its button ("≈"). The button opens and closes it; Escape or a click elsewhere in the
 // window closes it choosing nothing; a click in it chooses.
 
-#include "core/text.h"
+#include "engine/core/text.h"
 
 #include <QListWidget>
 

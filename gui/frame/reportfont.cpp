@@ -1,4 +1,4 @@
-#include "frame/reportfont.h"
+#include "gui/frame/reportfont.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
-#include "frame/savemessages.h"
+#include "gui/frame/savemessages.h"
 
-#include "frame/qttext.h"
-#include "frame/widgetcolours.h"
+#include "gui/frame/qttext.h"
+#include "gui/frame/widgetcolours.h"
 
 #include <QDir>
 #include <QFileInfo>

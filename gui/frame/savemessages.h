@@ -2,7 +2,7 @@
 // What a save says, worded once for the whole program: where a file was written, and why one could
 // not be.
 
-#include "core/safefilewriter.h"
+#include "engine/core/safefilewriter.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "frame/tableexport.h"
+#include "gui/frame/tableexport.h"
 
-#include "export/sheetfiles.h"
-#include "frame/filechooser.h"
-#include "frame/messagesink.h"
-#include "frame/qttext.h"
+#include "engine/export/sheetfiles.h"
+#include "gui/frame/filechooser.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/qttext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // types, the type taken from the chosen name, and the warning when the file cannot be written.
 // The documents layer exports its pile table this way, the optimisation page its result tables.
 
-#include "core/safefilewriter.h"
-#include "frame/documentexport.h"
-#include "frame/savemessages.h"
+#include "engine/core/safefilewriter.h"
+#include "gui/frame/documentexport.h"
+#include "gui/frame/savemessages.h"
 
 #include <QString>
 

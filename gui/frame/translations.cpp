@@ -1,6 +1,6 @@
-#include "frame/translations.h"
+#include "gui/frame/translations.h"
 
-#include "frame/filedialoglocale.h"
+#include "gui/frame/filedialoglocale.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "frame/widgetcolours.h"
+#include "gui/frame/widgetcolours.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // Text colours of fields, result boxes and labels, set and read back as the ARGB values the
 // engine speaks in.
 
-#include "core/outcome.h"
+#include "engine/core/outcome.h"
 
 class QWidget;
 

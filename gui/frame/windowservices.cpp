@@ -1,8 +1,8 @@
-#include "frame/windowservices.h"
+#include "gui/frame/windowservices.h"
 
-#include "frame/documentsfolder.h"
-#include "frame/filechooser.h"
-#include "frame/messagesink.h"
+#include "gui/frame/documentsfolder.h"
+#include "gui/frame/filechooser.h"
+#include "gui/frame/messagesink.h"
 
 namespace sp::gui::frame {
 

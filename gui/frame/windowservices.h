@@ -3,8 +3,8 @@
 // title-block names of the handed-in book, the documents folder and the clock. The desktop's by
 // default; a test sets its own.
 
-#include "core/moment.h"
-#include "frame/documentexport.h"
+#include "engine/core/moment.h"
+#include "gui/frame/documentexport.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // with its header row repeated. The running header and the footer "第 n 页 共 m 页" are added once
 // every page is laid out and their number is known.
 
-#include "handin/handinbook.h"
+#include "engine/handin/handinbook.h"
 #include "pagecontent.h"
 #include "richtext.h"
 

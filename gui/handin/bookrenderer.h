@@ -3,8 +3,8 @@
 // and its preview), and written as a PDF file that replaces the old one only when it is complete.
 
 #include "booklayout.h"
-#include "core/safefilewriter.h"
-#include "handin/handinbook.h"
+#include "engine/core/safefilewriter.h"
+#include "engine/handin/handinbook.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "chartlayout.h"
 
-#include "core/roundstep.h"
+#include "engine/core/roundstep.h"
 
 #include <algorithm>
 #include <cmath>

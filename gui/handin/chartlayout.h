@@ -4,7 +4,7 @@
 // that a black-and-white print still tells them apart), the marked points, the axis titles and
 // the legend. The caption and the notes are set under it by the book's layout.
 
-#include "handin/handinbook.h"
+#include "engine/handin/handinbook.h"
 #include "pagecontent.h"
 #include "richtext.h"
 

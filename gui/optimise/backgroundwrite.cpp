@@ -1,4 +1,4 @@
-#include "optimise/backgroundwrite.h"
+#include "gui/optimise/backgroundwrite.h"
 
 #include <QCursor>
 #include <QGuiApplication>

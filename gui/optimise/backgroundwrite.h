@@ -3,7 +3,7 @@
 // the window keeps painting meanwhile, under a busy cursor. The caller keeps what is being written
 // unchanged until `done` is called back on the window's thread.
 
-#include "core/safefilewriter.h"
+#include "engine/core/safefilewriter.h"
 
 #include <functional>
 #include <thread>

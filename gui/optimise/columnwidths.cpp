@@ -1,6 +1,6 @@
-#include "optimise/columnwidths.h"
+#include "gui/optimise/columnwidths.h"
 
-#include "optimise/results/sortstate.h"
+#include "engine/optimise/results/sortstate.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 // Column widths from the font metrics of the widest texts a column can hold, so that no value or
 // header is cut to "…" in the font and style the view actually uses.
 
-#include "optimise/options/modulekind.h"
+#include "engine/optimise/options/modulekind.h"
 
 #include <QStringList>
 

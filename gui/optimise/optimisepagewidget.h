@@ -4,13 +4,13 @@
 // status line. It shows what the engine's page holds and passes the engineer's actions to it; a
 // long run goes on a worker thread with a progress bar and a cancel button.
 
-#include "core/text.h"
-#include "frame/documentexport.h"
-#include "optimise/backgroundwrite.h"
-#include "optimise/run/enumeration.h"
-#include "optimise/optimisepage.h"
-#include "optimise/options/modulekind.h"
-#include "optimise/results/recall.h"
+#include "engine/core/text.h"
+#include "gui/frame/documentexport.h"
+#include "gui/optimise/backgroundwrite.h"
+#include "engine/optimise/run/enumeration.h"
+#include "engine/optimise/optimisepage.h"
+#include "engine/optimise/options/modulekind.h"
+#include "engine/optimise/results/recall.h"
 
 #include <QPointer>
 #include <QWidget>

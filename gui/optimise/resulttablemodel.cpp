@@ -1,6 +1,6 @@
-#include "optimise/resulttablemodel.h"
+#include "gui/optimise/resulttablemodel.h"
 
-#include "optimise/results/sortstate.h"
+#include "engine/optimise/results/sortstate.h"
 
 namespace sp::gui::optimise {
 

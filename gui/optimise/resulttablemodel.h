@@ -2,8 +2,8 @@
 // A result table of the optimisation page as a Qt model: cells are formatted by the engine when
 // the view asks for them, so a million candidates cost no widget items.
 
-#include "optimise/options/modulekind.h"
-#include "optimise/results/resulttable.h"
+#include "engine/optimise/options/modulekind.h"
+#include "engine/optimise/results/resulttable.h"
 
 #include <QAbstractTableModel>
 

@@ -1,10 +1,10 @@
-#include "project/projectcontroller.h"
+#include "gui/project/projectcontroller.h"
 
-#include "frame/documentsfolder.h"
-#include "frame/filechooser.h"
-#include "frame/messagesink.h"
-#include "frame/modulewindow.h"
-#include "frame/qttext.h"
+#include "gui/frame/documentsfolder.h"
+#include "gui/frame/filechooser.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/modulewindow.h"
+#include "gui/frame/qttext.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -6,7 +6,7 @@
 // are unsaved changes a recovery copy is written every minute; the next start offers it after a
 // crash.
 
-#include "project/project.h"
+#include "engine/project/project.h"
 
 #include <QByteArray>
 #include <QObject>

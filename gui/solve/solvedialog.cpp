@@ -1,4 +1,4 @@
-#include "solve/solvedialog.h"
+#include "gui/solve/solvedialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 // are refused in the dialog itself, with the reason beside the fields; it closes only on numbers
 // the solver can take. For a round pile it also offers the least diameter.
 
-#include "solve/depthsolver.h"
+#include "engine/solve/depthsolver.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "windows/launcherwindow.h"
+#include "gui/windows/launcherwindow.h"
 
-#include "frame/modulewindow.h"
-#include "project/projectcontroller.h"
+#include "gui/frame/modulewindow.h"
+#include "gui/project/projectcontroller.h"
 
 #include <QAction>
 #include <QCloseEvent>

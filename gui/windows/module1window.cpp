@@ -1,7 +1,7 @@
-#include "windows/module1window.h"
+#include "gui/windows/module1window.h"
 
-#include "project/project.h"
-#include "solve/applysolution.h"
+#include "engine/project/project.h"
+#include "engine/solve/applysolution.h"
 
 #include <QColor>
 

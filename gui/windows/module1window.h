@@ -1,7 +1,7 @@
 #pragma once
 // The module 1 window: one rock layer, side and end resistance together through ζr.
 
-#include "windows/onelayerwindow.h"
+#include "gui/windows/onelayerwindow.h"
 
 namespace sp::gui::windows {
 

@@ -1,16 +1,16 @@
-#include "windows/module2window.h"
+#include "gui/windows/module2window.h"
 
-#include "frame/messagesink.h"
-#include "frame/qttext.h"
-#include "frame/widgetcolours.h"
-#include "module2/module2reports.h"
-#include "project/project.h"
-#include "charts/chartwindow.h"
-#include "frame/documentexport.h"
-#include "solve/applysolution.h"
-#include "solve/solvedialog.h"
-#include "windows/rocklayerview.h"
-#include "windows/sectionfields.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/qttext.h"
+#include "gui/frame/widgetcolours.h"
+#include "engine/module2/module2reports.h"
+#include "engine/project/project.h"
+#include "gui/charts/chartwindow.h"
+#include "gui/frame/documentexport.h"
+#include "engine/solve/applysolution.h"
+#include "gui/solve/solvedialog.h"
+#include "gui/windows/rocklayerview.h"
+#include "gui/windows/sectionfields.h"
 
 #include <QCheckBox>
 #include <QComboBox>

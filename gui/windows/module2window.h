@@ -3,11 +3,11 @@
 // results Quk, Ra and the end share on the common frame. It owns the module's session, passes each
 // change of a control on to it and shows what the session then holds, the grid's cells included.
 
-#include "charts/resistancebars.h"
-#include "module2/module2calc.h"
-#include "module2/module2form.h"
-#include "module2/module2session.h"
-#include "windows/optimisingwindow.h"
+#include "engine/charts/resistancebars.h"
+#include "engine/module2/module2calc.h"
+#include "engine/module2/module2form.h"
+#include "engine/module2/module2session.h"
+#include "gui/windows/optimisingwindow.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
-#include "windows/module3window.h"
+#include "gui/windows/module3window.h"
 
-#include "frame/qttext.h"
-#include "frame/widgetcolours.h"
-#include "module3/module3form.h"
-#include "module3/module3reports.h"
-#include "project/project.h"
-#include "solve/applysolution.h"
+#include "gui/frame/qttext.h"
+#include "gui/frame/widgetcolours.h"
+#include "engine/module3/module3form.h"
+#include "engine/module3/module3reports.h"
+#include "engine/project/project.h"
+#include "engine/solve/applysolution.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,10 +3,10 @@
 // layer the engineer must accept before the inputs show, and result boxes coloured by the
 // compliance verdict, all held by the module 3 session.
 
-#include "module3/complianceverdict.h"
-#include "windows/onelayerwindow.h"
-#include "module3/module3calc.h"
-#include "module3/module3session.h"
+#include "engine/module3/complianceverdict.h"
+#include "gui/windows/onelayerwindow.h"
+#include "engine/module3/module3calc.h"
+#include "engine/module3/module3session.h"
 
 class QComboBox;
 class QLabel;

@@ -1,13 +1,13 @@
-#include "windows/onelayerwindow.h"
+#include "gui/windows/onelayerwindow.h"
 
-#include "charts/chartwindow.h"
-#include "frame/documentexport.h"
-#include "frame/messagesink.h"
-#include "frame/qttext.h"
-#include "frame/widgetcolours.h"
-#include "project/project.h"
-#include "solve/solvedialog.h"
-#include "windows/sectionfields.h"
+#include "gui/charts/chartwindow.h"
+#include "gui/frame/documentexport.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/qttext.h"
+#include "gui/frame/widgetcolours.h"
+#include "engine/project/project.h"
+#include "gui/solve/solvedialog.h"
+#include "gui/windows/sectionfields.h"
 
 #include <QAction>
 #include <QComboBox>

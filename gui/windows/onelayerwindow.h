@@ -4,12 +4,12 @@
 // It owns the module's session, passes each change of a field on to it and shows what the session
 // then holds; it works out no effect itself. A module adds its own rows and calculation on top.
 
-#include "module1/module1calc.h"
-#include "module1/module1form.h"
-#include "module1/module1session.h"
-#include "charts/capacitycurve.h"
-#include "solve/depthsolver.h"
-#include "windows/optimisingwindow.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module1/module1form.h"
+#include "engine/module1/module1session.h"
+#include "engine/charts/capacitycurve.h"
+#include "engine/solve/depthsolver.h"
+#include "gui/windows/optimisingwindow.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "windows/optimisingwindow.h"
+#include "gui/windows/optimisingwindow.h"
 
-#include "project/project.h"
+#include "engine/project/project.h"
 
 namespace sp::gui::windows {
 

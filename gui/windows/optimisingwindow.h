@@ -5,8 +5,8 @@
 // inputs, how a run's last candidate and a recalled candidate come into its fields, and how it
 // shows what its session holds.
 
-#include "frame/modulewindow.h"
-#include "optimise/optimisepagewidget.h"
+#include "gui/frame/modulewindow.h"
+#include "gui/optimise/optimisepagewidget.h"
 
 namespace sp::gui::windows {
 

@@ -1,9 +1,9 @@
-#include "windows/rocklayerview.h"
+#include "gui/windows/rocklayerview.h"
 
-#include "core/numbers.h"
-#include "module2/module2form.h"
-#include "module2/module2settings.h"
-#include "optimise/columnwidths.h"
+#include "engine/core/numbers.h"
+#include "engine/module2/module2form.h"
+#include "engine/module2/module2settings.h"
+#include "gui/optimise/columnwidths.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // decimals (the cell keeps its text), popup lists in the weathering and integrity columns, the
 // share as a bar, and reports each finished edit. The grid data itself lives in the window.
 
-#include "module2/rocklayergrid.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <QTableWidget>
 

@@ -1,8 +1,8 @@
-#include "windows/sectionfields.h"
+#include "gui/windows/sectionfields.h"
 
-#include "core/sectioncheck.h"
-#include "core/sectionfields.h"
-#include "frame/qttext.h"
+#include "engine/core/sectioncheck.h"
+#include "engine/core/sectionfields.h"
+#include "gui/frame/qttext.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 // them: built into the rows of a group's grid, passing each choice and edit on to the window, and
 // showing the section kind and the texts the window's session holds.
 
-#include "core/geometry.h"
+#include "engine/core/geometry.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // exit status and the lines each mistake prints.
 
 #include "clitestsupport.h"
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

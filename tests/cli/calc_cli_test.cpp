@@ -1,7 +1,7 @@
 // Runs the real socketpile-cli binary on small documents.
 
 #include "clitestsupport.h"
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

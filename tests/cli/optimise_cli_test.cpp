@@ -2,8 +2,8 @@
 // the page's engine and the result-file fixtures.
 
 #include "clitestsupport.h"
-#include "core/textfile.h"
-#include "optimise/optimisepage.h"
+#include "engine/core/textfile.h"
+#include "engine/optimise/optimisepage.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the texts the program prints; nothing written for an empty table; a failure named.
 
 #include "clitestsupport.h"
-#include "optimise/results/resultsheet.h"
+#include "engine/optimise/results/resultsheet.h"
 #include "pdfreading.h"
 #include "testsupport.h"
 #include "xlsxreader.h"

@@ -2,7 +2,7 @@
 // calculated exactly as calc calculates a pile typed with that depth, and the targets it refuses.
 
 #include "clitestsupport.h"
-#include "module1/module1calc.h"
+#include "engine/module1/module1calc.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // Helpers the tests of the modules' handed-in sections share: a text pile-table row cut into its
 // cells, and a formula line worked by hand as a checker would, from the figures it prints.
 
-#include "core/numbers.h"
-#include "core/text.h"
-#include "handin/handinbook.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
+#include "engine/handin/handinbook.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ inline std::vector<std::string> rowCells(const std::string& row, const std::vect
             else if (lead >= 0xC0)
                 length = 2;
             const std::string ch = row.substr(at, length);
-            taken += core::DisplayWidth(ch);
+            taken += core::displayWidth(ch);
             cell += ch;
             at += length;
         }

@@ -3,11 +3,11 @@
 // opening a modal dialog, fixtures that drive a module window, a documents folder that cannot be
 // made, and a reader for the pages a window saves.
 
-#include "frame/filechooser.h"
-#include "frame/messagesink.h"
-#include "frame/modulewindow.h"
+#include "gui/frame/filechooser.h"
+#include "gui/frame/messagesink.h"
+#include "gui/frame/modulewindow.h"
 
-#include "core/moment.h"
+#include "engine/core/moment.h"
 
 #include <QApplication>
 #include <QComboBox>

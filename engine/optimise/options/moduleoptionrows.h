@@ -4,7 +4,7 @@
 // read, and how many candidates the rows make. The option table, its reading and the filter's
 // bounds are written once over this; each module's profile gives it.
 
-#include "optimise/options/modulekind.h"
+#include "engine/optimise/options/modulekind.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "optimise/options/optionrange.h"
+#include "engine/optimise/options/optionrange.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,10 @@
-#include "optimise/options/options.h"
+#include "engine/optimise/options/options.h"
 
-#include "optimise/options/moduleoptionrows.h"
-#include "optimise/options/rowreader.h"
+#include "engine/optimise/options/moduleoptionrows.h"
+#include "engine/optimise/options/rowreader.h"
 
-#include "core/numbers.h"
-#include "module1/module1calc.h"
+#include "engine/core/numbers.h"
+#include "engine/module1/module1calc.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,8 +4,8 @@
 // checked, the first failure ending the reading. The result is the range of every row, or the
 // reason the run does not start.
 
-#include "optimise/options/optionrange.h"
-#include "optimise/options/optiontable.h"
+#include "engine/optimise/options/optionrange.h"
+#include "engine/optimise/options/optiontable.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "optimise/options/optiontable.h"
+#include "engine/optimise/options/optiontable.h"
 
-#include "core/geometry.h"
-#include "core/tables.h"
-#include "optimise/options/moduleoptionrows.h"
+#include "engine/core/geometry.h"
+#include "engine/core/tables.h"
+#include "engine/optimise/options/moduleoptionrows.h"
 
 #include <charconv>
 

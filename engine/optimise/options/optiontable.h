@@ -4,7 +4,7 @@
 // module 3), held as the texts the engineer typed. Nothing is read as a number until a run or a
 // filter starts.
 
-#include "optimise/options/modulekind.h"
+#include "engine/optimise/options/modulekind.h"
 
 #include <array>
 #include <string>

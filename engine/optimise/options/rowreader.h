@@ -2,7 +2,7 @@
 // Reads the cells of the option table's rows as a run starts: the first cell that is not a number
 // becomes the reading's error. The shared rows and every module's own rows are read through it.
 
-#include "optimise/options/options.h"
+#include "engine/optimise/options/options.h"
 
 #include <cstdint>
 #include <optional>

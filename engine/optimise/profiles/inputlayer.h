@@ -6,10 +6,10 @@
 // it, the last candidate's colours and rewritten texts, and its result boxes (blank after a
 // stop). The module has put the candidate's own fields in place before.
 
-#include "module1/module1calc.h"
-#include "module2/module2calc.h"
-#include "module3/module3calc.h"
-#include "optimise/run/enumeration.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module2/module2calc.h"
+#include "engine/module3/module3calc.h"
+#include "engine/optimise/run/enumeration.h"
 
 #include <optional>
 #include <span>

@@ -1,13 +1,13 @@
-#include "optimise/profiles/module1profile.h"
+#include "engine/optimise/profiles/module1profile.h"
 
-#include "core/numbers.h"
-#include "core/sectioncheck.h"
-#include "core/tables.h"
-#include "core/zetar.h"
-#include "optimise/options/rowreader.h"
-#include "optimise/profiles/inputlayer.h"
-#include "optimise/profiles/profilecells.h"
-#include "optimise/results/fasttext.h"
+#include "engine/core/numbers.h"
+#include "engine/core/sectioncheck.h"
+#include "engine/core/tables.h"
+#include "engine/core/zetar.h"
+#include "engine/optimise/options/rowreader.h"
+#include "engine/optimise/profiles/inputlayer.h"
+#include "engine/optimise/profiles/profilecells.h"
+#include "engine/optimise/results/fasttext.h"
 
 #include <charconv>
 
@@ -131,7 +131,7 @@ IntegrityValue Module1Profile::integrityValue(int basis, double value) const {
         v.text = core::integrityText(v.cls);
         return v;
     }
-    v.text = core::FixedText(value, 10, 2);
+    v.text = core::fixedText(value, 10, 2);
     const auto kv = core::readStrict(v.text);
     v.kv = kv.value_or(0.0);
     const core::IndexIntegrity reading = core::integrityOfIndex(v.kv);

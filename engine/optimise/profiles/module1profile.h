@@ -3,8 +3,8 @@
 // of concrete grade and process inside integrity; the sixteen option rows; Ra and Rc as keys; the
 // 180-column files. Module 3 builds on it.
 
-#include "module1/module1calc.h"
-#include "optimise/profiles/moduleprofile.h"
+#include "engine/module1/module1calc.h"
+#include "engine/optimise/profiles/moduleprofile.h"
 
 namespace sp::optimise {
 

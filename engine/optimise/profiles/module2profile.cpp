@@ -1,15 +1,15 @@
-#include "optimise/profiles/module2profile.h"
+#include "engine/optimise/profiles/module2profile.h"
 
-#include "core/numbers.h"
-#include "core/sectioncheck.h"
-#include "core/tables.h"
-#include "module2/coefficientlookup.h"
-#include "module2/module2calc.h"
-#include "optimise/options/rowreader.h"
-#include "optimise/profiles/inputlayer.h"
-#include "optimise/profiles/profilecells.h"
-#include "optimise/profiles/runcontext.h"
-#include "optimise/results/fasttext.h"
+#include "engine/core/numbers.h"
+#include "engine/core/sectioncheck.h"
+#include "engine/core/tables.h"
+#include "engine/module2/coefficientlookup.h"
+#include "engine/module2/module2calc.h"
+#include "engine/optimise/options/rowreader.h"
+#include "engine/optimise/profiles/inputlayer.h"
+#include "engine/optimise/profiles/profilecells.h"
+#include "engine/optimise/profiles/runcontext.h"
+#include "engine/optimise/results/fasttext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,10 +147,10 @@ Coefficients lookUp(const FieldValue& frk, int weathering, const IntegrityValue&
     c.ok = r.ok();
     c.c1 = r.c1;
     c.c2 = r.c2;
-    c.c1Cell = core::readLenient(core::GeneralText(r.c1));
-    c.c2Cell = core::readLenient(core::GeneralText(r.c2));
-    c.c1Text = fixedText(c.c1Cell, 10, 3);
-    c.c2Text = fixedText(c.c2Cell, 10, 3);
+    c.c1Cell = core::readLenient(core::generalText(r.c1));
+    c.c2Cell = core::readLenient(core::generalText(r.c2));
+    c.c1Text = fastFixedText(c.c1Cell, 10, 3);
+    c.c2Text = fastFixedText(c.c2Cell, 10, 3);
     return c;
 }
 
@@ -192,7 +192,7 @@ int boxDigits(core::Precision p) {
 
 // A figure as the grid cell the calculation writes it to reads back.
 double gridValue(double value) {
-    return core::readLenient(core::GeneralText(value));
+    return core::readLenient(core::generalText(value));
 }
 
 // The cell carries fifteen significant digits, so the figure itself rounds to the same whole
@@ -302,7 +302,7 @@ IntegrityValue Module2Profile::integrityValue(int basis, double value) const {
             v.text = classCode == 4 ? "破碎" : "极破碎";
         return v;
     }
-    v.text = core::FixedText(value, 10, 2);
+    v.text = core::fixedText(value, 10, 2);
     v.kv = core::readLenient(v.text);
     return v;
 }
@@ -339,7 +339,7 @@ CandidateInputs Module2Profile::inputs(const CandidateSpace& space, const Candid
     const IntegrityValue& integrity = space.integrityValue(key);
     in.settings = settingsOf(integrity, space.tables<Tables>().settings);
     in.grid.setLayerCount(1);
-    in.grid.setCell(1, module2::kColLr, core::FixedText(socketLength(space, key), 10, 2));
+    in.grid.setCell(1, module2::kColLr, core::fixedText(socketLength(space, key), 10, 2));
     in.grid.setCell(1, module2::kColWeathering, weatheringText(space, key));
     in.grid.setCell(1, module2::kColFrk, space.frkValue(key).text);
     in.grid.setCell(1, integrity.basis == 1 ? module2::kColIntegrity : module2::kColKv, integrity.text);

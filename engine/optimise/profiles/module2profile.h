@@ -4,7 +4,7 @@
 // coefficients looked up once per strength, weathering and integrity; Ra alone as a key; its own
 // columns from 5 on and its own file.
 
-#include "optimise/profiles/moduleprofile.h"
+#include "engine/optimise/profiles/moduleprofile.h"
 
 namespace sp::optimise {
 

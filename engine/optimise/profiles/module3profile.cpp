@@ -1,9 +1,9 @@
-#include "optimise/profiles/module3profile.h"
+#include "engine/optimise/profiles/module3profile.h"
 
-#include "optimise/options/rowreader.h"
-#include "optimise/profiles/inputlayer.h"
-#include "optimise/profiles/profilecells.h"
-#include "optimise/profiles/runcontext.h"
+#include "engine/optimise/options/rowreader.h"
+#include "engine/optimise/profiles/inputlayer.h"
+#include "engine/optimise/profiles/profilecells.h"
+#include "engine/optimise/profiles/runcontext.h"
 
 namespace sp::optimise {
 

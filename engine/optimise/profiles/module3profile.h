@@ -3,9 +3,9 @@
 // sections that are not round (round piles take the method the window shows), the compliance
 // verdict in the last column, over-standard rows drawn red, and 190-column files.
 
-#include "module3/module3calc.h"
-#include "optimise/options/optiontable.h"
-#include "optimise/profiles/module1profile.h"
+#include "engine/module3/module3calc.h"
+#include "engine/optimise/options/optiontable.h"
+#include "engine/optimise/profiles/module1profile.h"
 
 namespace sp::optimise {
 

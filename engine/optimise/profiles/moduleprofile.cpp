@@ -1,9 +1,9 @@
-#include "optimise/profiles/moduleprofile.h"
+#include "engine/optimise/profiles/moduleprofile.h"
 
-#include "optimise/profiles/inputlayer.h"
-#include "optimise/profiles/module1profile.h"
-#include "optimise/profiles/module2profile.h"
-#include "optimise/profiles/module3profile.h"
+#include "engine/optimise/profiles/inputlayer.h"
+#include "engine/optimise/profiles/module1profile.h"
+#include "engine/optimise/profiles/module2profile.h"
+#include "engine/optimise/profiles/module3profile.h"
 
 namespace sp::optimise {
 

@@ -6,12 +6,12 @@
 // a run). A module's profile is the one class that gives all of them, with what its calculation
 // computes of a candidate kept to itself; a profile holds no state of its own.
 
-#include "optimise/options/moduleoptionrows.h"
-#include "optimise/results/recall.h"
-#include "optimise/results/resultcolumns.h"
-#include "optimise/results/resultfile.h"
-#include "optimise/run/candidateevaluation.h"
-#include "optimise/run/enumeration.h"
+#include "engine/optimise/options/moduleoptionrows.h"
+#include "engine/optimise/results/recall.h"
+#include "engine/optimise/results/resultcolumns.h"
+#include "engine/optimise/results/resultfile.h"
+#include "engine/optimise/run/candidateevaluation.h"
+#include "engine/optimise/run/enumeration.h"
 
 #include <memory>
 #include <variant>

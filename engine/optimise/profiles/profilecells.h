@@ -9,7 +9,7 @@
 //                             char* buffer) const;
 // all called directly, so that the run pays one virtual call per candidate.
 
-#include "optimise/profiles/moduleprofile.h"
+#include "engine/optimise/profiles/moduleprofile.h"
 
 #include <new>
 #include <string_view>

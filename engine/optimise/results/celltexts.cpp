@@ -1,7 +1,7 @@
-#include "optimise/results/celltexts.h"
+#include "engine/optimise/results/celltexts.h"
 
-#include "core/tables.h"
-#include "optimise/results/fasttext.h"
+#include "engine/core/tables.h"
+#include "engine/optimise/results/fasttext.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // its cells are asked for, so that they are the texts the calculation showed. The number, section
 // and sizes are alike in every module; the cells after them are the module's.
 
-#include "optimise/results/resultcolumns.h"
+#include "engine/optimise/results/resultcolumns.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "optimise/results/exchangesort.h"
+#include "engine/optimise/results/exchangesort.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
-#include "optimise/results/fasttext.h"
+#include "engine/optimise/results/fasttext.h"
 
-#include "core/numbers.h"
+#include "engine/core/numbers.h"
 
 #include <array>
 #include <charconv>
@@ -104,7 +104,7 @@ std::size_t writeFixedText(char* out, double value, int significant, int decimal
     std::uint64_t units = 0;
     if (roundedUnits(value, significant, decimals, units))
         return writeUnits(out, units, decimals);
-    return copied(out, core::FixedText(value, significant, decimals));
+    return copied(out, core::fixedText(value, significant, decimals));
 }
 
 std::size_t writePrecisionText(char* out, double value, core::Precision precision, int significant) {
@@ -123,13 +123,13 @@ void appendPrecisionText(std::string& out, double value, core::Precision precisi
     out.append(buf, writePrecisionText(buf, value, precision, significant));
 }
 
-std::string fixedText(double value, int significant, int decimals) {
+std::string fastFixedText(double value, int significant, int decimals) {
     std::string out;
     appendFixedText(out, value, significant, decimals);
     return out;
 }
 
-std::string precisionText(double value, core::Precision precision, int significant) {
+std::string fastPrecisionText(double value, core::Precision precision, int significant) {
     std::string out;
     appendPrecisionText(out, value, precision, significant);
     return out;
@@ -143,7 +143,7 @@ double precisionTextValue(double value, core::Precision precision, int significa
     // decimal text, exactly as reading the text gives it.
     if (roundedUnits(shown, significant, decimals, units))
         return static_cast<double>(units) / kPowers[static_cast<std::size_t>(decimals)];
-    return core::readStrict(core::FixedText(shown, significant, decimals))
+    return core::readStrict(core::fixedText(shown, significant, decimals))
         .value_or(std::numeric_limits<double>::quiet_NaN());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The result-box texts of a candidate, made without the printf machinery that a million
-// candidates could not afford. Every text is character for character what core::FixedText and
-// core::PrecisionText give; values on the edge of a rounding step take the core routine itself.
+// candidates could not afford. Every text is character for character what core::fixedText and
+// core::precisionText give; values on the edge of a rounding step take the core routine itself.
 
-#include "core/text.h"
+#include "engine/core/text.h"
 
 #include <cstddef>
 #include <string>
@@ -20,8 +20,8 @@ std::size_t writePrecisionText(char* out, double value, core::Precision precisio
 void appendFixedText(std::string& out, double value, int significant, int decimals);
 void appendPrecisionText(std::string& out, double value, core::Precision precision, int significant);
 
-std::string fixedText(double value, int significant, int decimals);
-std::string precisionText(double value, core::Precision precision, int significant);
+std::string fastFixedText(double value, int significant, int decimals);
+std::string fastPrecisionText(double value, core::Precision precision, int significant);
 
 // The number the text reads back as (the cells are sorted and filtered by it); NaN when the text
 // is not a number ("INF").

@@ -1,7 +1,7 @@
-#include "optimise/results/filter.h"
+#include "engine/optimise/results/filter.h"
 
-#include "core/numbers.h"
-#include "optimise/options/moduleoptionrows.h"
+#include "engine/core/numbers.h"
+#include "engine/optimise/options/moduleoptionrows.h"
 
 #include <cmath>
 

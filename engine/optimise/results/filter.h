@@ -3,8 +3,8 @@
 // option table (module 2: Ra alone), and the rows of the candidate table that lie inside both, in
 // the table's present order.
 
-#include "optimise/options/options.h"
-#include "optimise/results/resulttable.h"
+#include "engine/optimise/options/options.h"
+#include "engine/optimise/results/resulttable.h"
 
 #include <optional>
 #include <vector>

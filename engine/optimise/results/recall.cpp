@@ -1,6 +1,6 @@
-#include "optimise/results/recall.h"
+#include "engine/optimise/results/recall.h"
 
-#include "core/tables.h"
+#include "engine/core/tables.h"
 
 namespace sp::optimise {
 

@@ -5,7 +5,7 @@
 // layer with the result boxes blank and "计算" shown. What each module takes from a row is its
 // profile's; this is the one shape all of them fill.
 
-#include "optimise/results/resultcolumns.h"
+#include "engine/optimise/results/resultcolumns.h"
 
 #include <optional>
 #include <string>

@@ -5,8 +5,8 @@
 // arithmetic. The tables, their sorting, filter, files and sheets are written once over this;
 // each module's profile gives it.
 
-#include "optimise/results/sortstate.h"
-#include "optimise/run/candidatestore.h"
+#include "engine/optimise/results/sortstate.h"
+#include "engine/optimise/run/candidatestore.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "optimise/results/resultfile.h"
+#include "engine/optimise/results/resultfile.h"
 
-#include "core/platform.h"
-#include "core/text.h"
-#include "optimise/results/celltexts.h"
+#include "engine/core/platform.h"
+#include "engine/core/text.h"
+#include "engine/optimise/results/celltexts.h"
 
 #include <algorithm>
 #include <array>
@@ -131,7 +131,7 @@ private:
                 return known.bytes;
             }
         const std::string padded =
-            centred ? core::PadCentre(text, " ", width) : core::PadLeft(text, " ", width);
+            centred ? core::padCentre(text, " ", width) : core::padLeft(text, " ", width);
         m_laidOut.push_back(
             {text.data(), std::string(text), width, centred, m_gbk ? core::toGbk(padded) : padded});
         return m_laidOut.back().bytes;

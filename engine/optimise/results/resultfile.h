@@ -4,9 +4,9 @@
 // filtered results file, in GBK with CR LF. A million rows are encoded and written in well under
 // a second, streamed to a temporary file that replaces the old one only when complete.
 
-#include "core/moment.h"
-#include "core/textfile.h"
-#include "optimise/results/resulttable.h"
+#include "engine/core/moment.h"
+#include "engine/core/textfile.h"
+#include "engine/optimise/results/resulttable.h"
 
 #include <filesystem>
 #include <span>

@@ -1,6 +1,6 @@
-#include "optimise/results/resultsheet.h"
+#include "engine/optimise/results/resultsheet.h"
 
-#include "optimise/results/celltexts.h"
+#include "engine/optimise/results/celltexts.h"
 
 #include <charconv>
 

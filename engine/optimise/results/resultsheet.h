@@ -4,8 +4,8 @@
 // each row's cells as the table shows them, with the number of every cell that reads as one, and
 // the rows the page draws red flagged. Rows are made when asked for, so a million rows stream.
 
-#include "handin/handinbook.h"
-#include "optimise/results/resulttable.h"
+#include "engine/handin/handinbook.h"
+#include "engine/optimise/results/resulttable.h"
 
 #include <optional>
 #include <string>

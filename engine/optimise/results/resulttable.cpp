@@ -1,7 +1,7 @@
-#include "optimise/results/resulttable.h"
+#include "engine/optimise/results/resulttable.h"
 
-#include "optimise/results/celltexts.h"
-#include "optimise/results/exchangesort.h"
+#include "engine/optimise/results/celltexts.h"
+#include "engine/optimise/results/exchangesort.h"
 
 #include <algorithm>
 #include <cmath>

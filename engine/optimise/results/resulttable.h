@@ -3,7 +3,7 @@
 // the rows of a run in its present order (sorted, reversed or filtered) and its eighteen headers;
 // the rows themselves live in the run's store, which both tables share.
 
-#include "optimise/results/resultcolumns.h"
+#include "engine/optimise/results/resultcolumns.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "optimise/results/sortstate.h"
+#include "engine/optimise/results/sortstate.h"
 
-#include "core/text.h"
-#include "optimise/results/resultcolumns.h"
+#include "engine/core/text.h"
+#include "engine/optimise/results/resultcolumns.h"
 
 namespace sp::optimise {
 
@@ -59,7 +59,7 @@ const std::array<ResultColumnInfo, 18>& resultColumns(ModuleKind module) {
 }
 
 std::string headerText(ModuleKind module, int column) {
-    return core::PadLeft(resultColumns(module).at(static_cast<std::size_t>(column)).header, " ", 8);
+    return core::padLeft(resultColumns(module).at(static_cast<std::size_t>(column)).header, " ", 8);
 }
 
 std::string keyHeaderText(SortKey key, SortDirection direction) {
@@ -69,7 +69,7 @@ std::string keyHeaderText(SortKey key, SortDirection direction) {
         text += "▲";
     else if (direction == SortDirection::Descending)
         text += "▼";
-    return core::PadLeft(text, " ", 8);
+    return core::padLeft(text, " ", 8);
 }
 
 } // namespace sp::optimise

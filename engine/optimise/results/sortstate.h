@@ -3,7 +3,7 @@
 // table and the filtered table, with the header texts that show it. A click on a key column sorts
 // ascending afresh, a further click on the same key reverses the rows.
 
-#include "optimise/options/modulekind.h"
+#include "engine/optimise/options/modulekind.h"
 
 #include <array>
 #include <optional>

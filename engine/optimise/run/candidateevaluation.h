@@ -5,8 +5,8 @@
 // The candidate space and the run are written once over this; each module's profile gives it and
 // keeps what its calculation computes to itself.
 
-#include "core/text.h"
-#include "optimise/options/modulekind.h"
+#include "engine/core/text.h"
+#include "engine/optimise/options/modulekind.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "optimise/run/candidatespace.h"
+#include "engine/optimise/run/candidatespace.h"
 
-#include "core/numbers.h"
+#include "engine/core/numbers.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ std::vector<FieldValue> sizeValues(const OptionRange& range) {
     std::vector<FieldValue> out;
     for (double v : range.values()) {
         FieldValue f;
-        f.text = core::GeneralText(v);
+        f.text = core::generalText(v);
         f.number = core::readLenient(f.text);
         out.push_back(std::move(f));
     }
@@ -29,11 +29,11 @@ std::vector<DepthValue> depthValues(const OptionRange& range, DepthMode mode) {
         d.value = v;
         d.multiple = mode == DepthMode::Multiples;
         if (mode == DepthMode::Multiples) {
-            const std::string factor = core::FixedText(v, 10, 1);
+            const std::string factor = core::fixedText(v, 10, 1);
             d.textD = factor + "d";
             d.textB = factor + "b";
         } else {
-            d.textD = d.textB = core::GeneralText(v);
+            d.textD = d.textB = core::generalText(v);
         }
         d.perMillimetreD = core::readSocketDepth(d.textD, 'd', 1.0);
         d.perMillimetreB = core::readSocketDepth(d.textB, 'b', 1.0);
@@ -81,7 +81,7 @@ void CandidateSpace::makeDepthAndStrengthLists(const Options& o) {
     m_depth = depthValues(o.depth, o.depthMode);
     for (double v : o.frk.values()) {
         FieldValue f;
-        f.text = core::FixedText(v, 10, 2);
+        f.text = core::fixedText(v, 10, 2);
         f.number = core::readLenient(f.text);
         m_frk.push_back(std::move(f));
     }

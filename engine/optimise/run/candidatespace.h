@@ -6,10 +6,10 @@
 // What a module adds (its own loops, its integrity values, its tables made once per run, its
 // arithmetic) comes from the module's candidate evaluation.
 
-#include "core/geometry.h"
-#include "core/tables.h"
-#include "optimise/options/options.h"
-#include "optimise/run/candidateevaluation.h"
+#include "engine/core/geometry.h"
+#include "engine/core/tables.h"
+#include "engine/optimise/options/options.h"
+#include "engine/optimise/run/candidateevaluation.h"
 
 #include <array>
 #include <cstdint>

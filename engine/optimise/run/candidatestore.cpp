@@ -1,4 +1,4 @@
-#include "optimise/run/candidatestore.h"
+#include "engine/optimise/run/candidatestore.h"
 
 namespace sp::optimise {
 

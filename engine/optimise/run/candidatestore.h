@@ -4,7 +4,7 @@
 // are made from the candidate recomputed through the same arithmetic when they are asked for
 // (results/celltexts.h), so a million rows take a few megabytes.
 
-#include "optimise/run/candidatespace.h"
+#include "engine/optimise/run/candidatespace.h"
 
 #include <cstdint>
 #include <memory>

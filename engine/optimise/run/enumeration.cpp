@@ -1,4 +1,4 @@
-#include "optimise/run/enumeration.h"
+#include "engine/optimise/run/enumeration.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,7 +5,7 @@
 // At the end it says what the input layer shows: the last candidate written into its fields,
 // with that candidate's calculation.
 
-#include "optimise/run/candidatestore.h"
+#include "engine/optimise/run/candidatestore.h"
 
 #include <atomic>
 #include <cstdint>

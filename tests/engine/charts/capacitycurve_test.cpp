@@ -1,8 +1,8 @@
-#include "charts/capacitycurve.h"
+#include "engine/charts/capacitycurve.h"
 #include "engine/module1/onelayerpile.h"
 
-#include "core/numbers.h"
-#include "core/text.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using test::pile;
 
 // The calculation alone at a depth in millimetres.
 module1::Outcome alone(module1::Inputs in, double hr) {
-    in.hr = core::GeneralText(hr);
+    in.hr = core::generalText(hr);
     return module1::calculate(in);
 }
 
@@ -188,7 +188,7 @@ TEST(CapacityCurve, ModuleThreeReadsTheTableByItsMethodsDiameter) {
     EXPECT_EQ(byGyration.design->ra, design.values.ra);
     for (const CurvePoint& p : byGyration.points) {
         module3::Inputs at = in;
-        at.hr = core::GeneralText(p.hr);
+        at.hr = core::generalText(p.hr);
         EXPECT_EQ(p.ra, module3::calculate(at).values.ra) << p.hr;
     }
 }

@@ -1,9 +1,9 @@
-#include "charts/capacityfigure.h"
+#include "engine/charts/capacityfigure.h"
 
-#include "module1/module1reports.h"
-#include "module1/module1session.h"
-#include "module2/module2session.h"
-#include "module3/module3session.h"
+#include "engine/module1/module1reports.h"
+#include "engine/module1/module1session.h"
+#include "engine/module2/module2session.h"
+#include "engine/module3/module3session.h"
 
 #include <gtest/gtest.h>
 

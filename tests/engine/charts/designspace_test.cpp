@@ -1,8 +1,8 @@
-#include "charts/designspace.h"
+#include "engine/charts/designspace.h"
 
 #include "optimisetestsupport.h"
 
-#include "core/numbers.h"
+#include "engine/core/numbers.h"
 
 #include <gtest/gtest.h>
 

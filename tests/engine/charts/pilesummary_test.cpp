@@ -1,6 +1,6 @@
-#include "charts/capacitycurve.h"
-#include "charts/pilesummary.h"
-#include "charts/resistancebars.h"
+#include "engine/charts/capacitycurve.h"
+#include "engine/charts/pilesummary.h"
+#include "engine/charts/resistancebars.h"
 #include "engine/module1/onelayerpile.h"
 
 #include <gtest/gtest.h>

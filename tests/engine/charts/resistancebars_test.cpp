@@ -1,4 +1,4 @@
-#include "charts/resistancebars.h"
+#include "engine/charts/resistancebars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/geometry.h"
-#include "core/sectioncheck.h"
+#include "engine/core/geometry.h"
+#include "engine/core/sectioncheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading an input whole, up to a limit: a device without end or a file of gigabytes is refused
 // without being read to its end.
 
-#include "core/inputfile.h"
+#include "engine/core/inputfile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/platform.h"
-#include "core/textfile.h"
+#include "engine/core/platform.h"
+#include "engine/core/textfile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

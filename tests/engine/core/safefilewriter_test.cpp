@@ -1,5 +1,5 @@
-#include "core/platform.h"
-#include "core/safefilewriter.h"
+#include "engine/core/platform.h"
+#include "engine/core/safefilewriter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/moment.h"
-#include "core/text.h"
+#include "engine/core/moment.h"
+#include "engine/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,20 @@ TEST(DisplayWidth, CountsCjkTwiceAndEverythingElseOnce) {
         {"，", 1},          {"≤∑", 4},     {"", 0},                {"\xF0\x9F\x98\x80", 2}, // outside the BMP
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DisplayWidth(c.text), c.width) << c.text;
+        EXPECT_EQ(displayWidth(c.text), c.width) << c.text;
 }
 
 TEST(Pads, FillToTheWidthAndNeverCut) {
-    EXPECT_EQ(PadLeft("1000", " ", 6), "  1000");
-    EXPECT_EQ(PadRight("ZH12", " ", 6), "ZH12  ");
-    EXPECT_EQ(PadCentre("较完整", " ", 8), " 较完整 ");
-    EXPECT_EQ(PadCentre("0.60", " ", 8), "  0.60  ");
-    EXPECT_EQ(PadCentre("圆  桩", " ", 8), " 圆  桩 ");
-    EXPECT_EQ(PadCentre("-", " ", 8), "    -   ");
-    EXPECT_EQ(PadLeft("1234567", " ", 6), "1234567");
-    EXPECT_EQ(PadCentre("1234567", " ", 6), "1234567");
-    EXPECT_EQ(Spaces(3), "   ");
-    EXPECT_EQ(Spaces(-2), "");
+    EXPECT_EQ(padLeft("1000", " ", 6), "  1000");
+    EXPECT_EQ(padRight("ZH12", " ", 6), "ZH12  ");
+    EXPECT_EQ(padCentre("较完整", " ", 8), " 较完整 ");
+    EXPECT_EQ(padCentre("0.60", " ", 8), "  0.60  ");
+    EXPECT_EQ(padCentre("圆  桩", " ", 8), " 圆  桩 ");
+    EXPECT_EQ(padCentre("-", " ", 8), "    -   ");
+    EXPECT_EQ(padLeft("1234567", " ", 6), "1234567");
+    EXPECT_EQ(padCentre("1234567", " ", 6), "1234567");
+    EXPECT_EQ(spaces(3), "   ");
+    EXPECT_EQ(spaces(-2), "");
 }
 
 TEST(FixedText, RoundsHalfAwayFromZeroUnderTheDigitLimit) {
@@ -44,18 +44,18 @@ TEST(FixedText, RoundsHalfAwayFromZeroUnderTheDigitLimit) {
         {999999.6, 7, 0, "1000000"}, {8984.95499, 7, 2, "8984.95"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FixedText(c.value, c.p, c.n), c.text) << c.value << " P" << c.p << " n" << c.n;
+        EXPECT_EQ(fixedText(c.value, c.p, c.n), c.text) << c.value << " P" << c.p << " n" << c.n;
 }
 
 TEST(FixedText, FallsBackToExponentFormBeyondTheDigitLimit) {
-    EXPECT_EQ(FixedText(123456789.0, 7, 0), "1.234568E+08");
+    EXPECT_EQ(fixedText(123456789.0, 7, 0), "1.234568E+08");
 }
 
 TEST(GeneralText, ShortestFormWithoutTrailingZeros) {
-    EXPECT_EQ(GeneralText(1200), "1200");
-    EXPECT_EQ(GeneralText(1250.5), "1250.5");
-    EXPECT_EQ(GeneralText(0.1 + 0.2), "0.3");
-    EXPECT_EQ(GeneralText(1e-5), "1E-5");
+    EXPECT_EQ(generalText(1200), "1200");
+    EXPECT_EQ(generalText(1250.5), "1250.5");
+    EXPECT_EQ(generalText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(generalText(1e-5), "1E-5");
 }
 
 TEST(PrecisionText, RoundsOrCutsByTheChoice) {
@@ -70,7 +70,7 @@ TEST(PrecisionText, RoundsOrCutsByTheChoice) {
         {7723.08, Precision::OneDecimal, "7723.1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PrecisionText(c.value, c.p, 7), c.text) << c.value;
+        EXPECT_EQ(precisionText(c.value, c.p, 7), c.text) << c.value;
 }
 
 TEST(PrecisionItems, RoundTripThroughTheirTexts) {

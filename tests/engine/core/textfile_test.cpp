@@ -1,4 +1,4 @@
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "export/cellformat.h"
-#include "export/rowbatches.h"
-#include "export/sheetfiles.h"
+#include "engine/export/cellformat.h"
+#include "engine/export/rowbatches.h"
+#include "engine/export/sheetfiles.h"
 #include "testsupport.h"
 #include "xlsxreader.h"
 

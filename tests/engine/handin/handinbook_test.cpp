@@ -1,4 +1,4 @@
-#include "handin/handinbook.h"
+#include "engine/handin/handinbook.h"
 
 #include <gtest/gtest.h>
 

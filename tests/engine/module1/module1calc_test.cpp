@@ -1,4 +1,4 @@
-#include "module1/module1calc.h"
+#include "engine/module1/module1calc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "module1/module1calc.h"
-#include "module1/module1evaluate.h"
+#include "engine/module1/module1calc.h"
+#include "engine/module1/module1evaluate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "module1/module1form.h"
-#include "module1/module1handin.h"
-#include "module1/module1session.h"
+#include "engine/module1/module1form.h"
+#include "engine/module1/module1handin.h"
+#include "engine/module1/module1session.h"
 
 #include <gtest/gtest.h>
 

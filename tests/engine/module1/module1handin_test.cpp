@@ -1,8 +1,8 @@
 #include "engine/handintestsupport.h"
 #include "engine/module1/onelayerpile.h"
-#include "module1/module1handin.h"
-#include "module1/module1reports.h"
-#include "module1/module1session.h"
+#include "engine/module1/module1handin.h"
+#include "engine/module1/module1reports.h"
+#include "engine/module1/module1session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/text.h"
-#include "module1/module1reports.h"
-#include "module1/module1session.h"
+#include "engine/core/text.h"
+#include "engine/module1/module1reports.h"
+#include "engine/module1/module1session.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST(Module1Reports, DefaultPileBookLines) {
     EXPECT_EQ(book[1], "1.基桩编号: ZH1");
     EXPECT_EQ(book[5], "      桩身直径d:                         1000 mm");
     EXPECT_EQ(book[6], "      桩身嵌岩深度hr:                    1.0d");
-    EXPECT_EQ(book[10], "      岩石完整程度：" + Spaces(19) + "较完整");
+    EXPECT_EQ(book[10], "      岩石完整程度：" + spaces(19) + "较完整");
     EXPECT_EQ(book.back(), std::string(50, '='));
 }
 
@@ -71,7 +71,7 @@ TEST(Module1Reports, IntegrityIndexIsPrintedAsANumber) {
     in.hr = "2.0d";
     const Values v = computed(in);
     const auto book = bookLines(v, 1);
-    EXPECT_EQ(book[10], "      岩石完整性指数:   " + PadLeft("0.45", " ", 21));
+    EXPECT_EQ(book[10], "      岩石完整性指数:   " + padLeft("0.45", " ", 21));
     EXPECT_EQ(book[46], "        1000      2.0d      25.00     0.45   ");
 }
 
@@ -84,17 +84,17 @@ TEST(Module1Reports, EveryTableRowIs180ColumnsWide) {
             in.hr = section == SectionType::Rectangular ? "1.0b" : "1.0d";
             in.precision = static_cast<Precision>(p);
             const std::string row = tableRow(computed(in), 12);
-            EXPECT_EQ(DisplayWidth(row), 180) << row;
+            EXPECT_EQ(displayWidth(row), 180) << row;
         }
     }
     // The second heading line is narrower: ζr and ψc take one column each.
     const auto heading = tableHeading();
     for (std::size_t k : {0u, 1u, 2u, 4u})
-        EXPECT_EQ(DisplayWidth(heading[k]), 180) << heading[k];
+        EXPECT_EQ(displayWidth(heading[k]), 180) << heading[k];
 }
 
 TEST(Module1Reports, PileNumbersBeyondTheirPadPushTheRowRight) {
     const Values v = computed(Inputs{});
-    EXPECT_EQ(DisplayWidth(tableRow(v, 9999)), 180);
-    EXPECT_EQ(DisplayWidth(tableRow(v, 10000)), 181);
+    EXPECT_EQ(displayWidth(tableRow(v, 9999)), 180);
+    EXPECT_EQ(displayWidth(tableRow(v, 10000)), 181);
 }

@@ -2,8 +2,8 @@
 // The inputs of a one-layer pile as the engineer types them, for the tests that calculate, chart or
 // hand in such a pile.
 
-#include "core/geometry.h"
-#include "module1/module1calc.h"
+#include "engine/core/geometry.h"
+#include "engine/module1/module1calc.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "module2/coefficientlookup.h"
+#include "engine/module2/coefficientlookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/numbers.h"
-#include "module2/module2calc.h"
+#include "engine/core/numbers.h"
+#include "engine/module2/module2calc.h"
 
 #include <gtest/gtest.h>
 

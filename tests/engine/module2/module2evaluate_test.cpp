@@ -1,6 +1,6 @@
-#include "core/text.h"
-#include "module2/module2calc.h"
-#include "module2/module2evaluate.h"
+#include "engine/core/text.h"
+#include "engine/module2/module2calc.h"
+#include "engine/module2/module2evaluate.h"
 
 #include <gtest/gtest.h>
 
@@ -203,12 +203,12 @@ TEST(Module2Evaluate, PassingPileGivesTheCalculationsFigures) {
         EXPECT_EQ(evaluate(again).ra, e.ra) << c.what;
         for (int row = 1; row <= 3; ++row) {
             const LayerFigures& f = figures[static_cast<std::size_t>(row - 1)];
-            EXPECT_EQ(GeneralText(f.qsrik), v.grid.cell(row, kColQsrik)) << c.what << " " << row;
-            EXPECT_EQ(GeneralText(f.sumQsrik), v.grid.cell(row, kColSumQsrik)) << c.what << " " << row;
+            EXPECT_EQ(generalText(f.qsrik), v.grid.cell(row, kColQsrik)) << c.what << " " << row;
+            EXPECT_EQ(generalText(f.sumQsrik), v.grid.cell(row, kColSumQsrik)) << c.what << " " << row;
             if (c.settings.strengthBasis == StrengthBasis::RockStrength) {
-                EXPECT_EQ(GeneralText(f.c1), v.grid.cell(row, kColC1Used)) << c.what << " " << row;
-                EXPECT_EQ(GeneralText(f.c2), v.grid.cell(row, kColC2Used)) << c.what << " " << row;
-                EXPECT_EQ(GeneralText(f.qpk), v.grid.cell(row, kColQpk)) << c.what << " " << row;
+                EXPECT_EQ(generalText(f.c1), v.grid.cell(row, kColC1Used)) << c.what << " " << row;
+                EXPECT_EQ(generalText(f.c2), v.grid.cell(row, kColC2Used)) << c.what << " " << row;
+                EXPECT_EQ(generalText(f.qpk), v.grid.cell(row, kColQpk)) << c.what << " " << row;
             }
         }
     }

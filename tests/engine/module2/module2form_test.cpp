@@ -1,5 +1,5 @@
-#include "module2/module2form.h"
-#include "module2/module2session.h"
+#include "engine/module2/module2form.h"
+#include "engine/module2/module2session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/handintestsupport.h"
-#include "module2/module2handin.h"
-#include "module2/module2reports.h"
+#include "engine/module2/module2handin.h"
+#include "engine/module2/module2reports.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/text.h"
-#include "module2/module2reports.h"
-#include "module2/module2session.h"
+#include "engine/core/text.h"
+#include "engine/module2/module2reports.h"
+#include "engine/module2/module2session.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -100,11 +100,11 @@ TEST(Module2Reports, LayerTablesKeepTheWidthOfTheirRules) {
         int width = 0; // of the last rule, while its table lasts
         for (const std::string& line : book) {
             if (line.find("-----") != std::string::npos) {
-                width = DisplayWidth(line);
+                width = displayWidth(line);
             } else if (line.rfind("      ", 0) != 0 || line.find("基桩为") != std::string::npos) {
                 width = 0; // the table has ended
             } else if (width > 0) {
-                EXPECT_EQ(DisplayWidth(line), width) << kBookFixtures[k] << ": " << line;
+                EXPECT_EQ(displayWidth(line), width) << kBookFixtures[k] << ": " << line;
                 ++checked;
             }
         }
@@ -122,18 +122,18 @@ TEST(Module2Reports, EveryTableRowIs150ColumnsWide) {
             const Outcome o = calculate(in);
             ASSERT_TRUE(o.ok()) << o.message;
             const std::string row = tableRow(o.values, 12);
-            EXPECT_EQ(DisplayWidth(row), kTableWidth) << row;
+            EXPECT_EQ(displayWidth(row), kTableWidth) << row;
         }
     }
     const Lines heading = tableHeading();
     ASSERT_EQ(heading.size(), 5u);
     for (std::size_t k : {0u, 1u, 2u, 4u})
-        EXPECT_EQ(DisplayWidth(heading[k]), kTableWidth) << heading[k];
-    EXPECT_EQ(DisplayWidth(heading[3]), kTableWidth - 1); // μ takes one column
+        EXPECT_EQ(displayWidth(heading[k]), kTableWidth) << heading[k];
+    EXPECT_EQ(displayWidth(heading[3]), kTableWidth - 1); // μ takes one column
     const Lines closing = tableClosing(kMoment);
     ASSERT_EQ(closing.size(), 4u); // delete-last counts on four closing lines
-    EXPECT_EQ(DisplayWidth(closing[0]), kTableWidth);
-    EXPECT_EQ(DisplayWidth(closing[2]), kTableWidth);
+    EXPECT_EQ(displayWidth(closing[0]), kTableWidth);
+    EXPECT_EQ(displayWidth(closing[2]), kTableWidth);
 }
 
 TEST(Module2Reports, SpecifiedCoefficientsAreOverStandardInBothPages) {

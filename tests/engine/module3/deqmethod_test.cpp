@@ -1,6 +1,6 @@
-#include "core/geometry.h"
-#include "core/text.h"
-#include "module3/deqmethod.h"
+#include "engine/core/geometry.h"
+#include "engine/core/text.h"
+#include "engine/module3/deqmethod.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ TEST(DeqMethod, TextsOfEveryMethod) {
     for (const auto& c : cases) {
         EXPECT_STREQ(deqMethodItem(c.method), c.item);
         EXPECT_STREQ(deqMethodShortName(c.method), c.shortName);
-        EXPECT_EQ(DisplayWidth(c.shortName), 8) << c.shortName;
+        EXPECT_EQ(displayWidth(c.shortName), 8) << c.shortName;
         EXPECT_STREQ(deqMethodBookName(c.method, SectionType::Oblong), c.oblongName);
         EXPECT_STREQ(deqMethodBookName(c.method, SectionType::Rectangular), c.rectangleName);
         EXPECT_STREQ(deqMethodBookName(c.method, SectionType::Square), c.rectangleName);

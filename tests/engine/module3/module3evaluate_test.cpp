@@ -1,5 +1,5 @@
-#include "module3/module3calc.h"
-#include "module3/module3evaluate.h"
+#include "engine/module3/module3calc.h"
+#include "engine/module3/module3evaluate.h"
 
 #include <gtest/gtest.h>
 

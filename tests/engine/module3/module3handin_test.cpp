@@ -1,7 +1,7 @@
 #include "engine/handintestsupport.h"
-#include "module3/module3handin.h"
-#include "module3/module3reports.h"
-#include "module3/module3session.h"
+#include "engine/module3/module3handin.h"
+#include "engine/module3/module3reports.h"
+#include "engine/module3/module3session.h"
 
 #include <gtest/gtest.h>
 

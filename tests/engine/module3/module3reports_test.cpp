@@ -1,6 +1,6 @@
-#include "core/text.h"
-#include "module3/module3reports.h"
-#include "module3/module3session.h"
+#include "engine/core/text.h"
+#include "engine/module3/module3reports.h"
+#include "engine/module3/module3session.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +98,7 @@ TEST(Module3Reports, EveryRowIs200ColumnsAndRcIsFollowedByOneBlankMore) {
                 in.precision = static_cast<Precision>(p);
                 const Outcome o = computed(in);
                 const std::string row = tableRow(o, 12);
-                EXPECT_EQ(DisplayWidth(row), 200) << row;
+                EXPECT_EQ(displayWidth(row), 200) << row;
                 // Rc and the verdict close the row: the verdict centred in 8 and one blank. Only a
                 // round pile or equal areas comply.
                 const bool compliant = section == SectionType::Round || m == 0;
@@ -111,8 +111,8 @@ TEST(Module3Reports, EveryRowIs200ColumnsAndRcIsFollowedByOneBlankMore) {
     const auto heading = tableHeading();
     ASSERT_EQ(heading.size(), 5u);
     for (std::size_t k : {0u, 1u, 2u, 4u})
-        EXPECT_EQ(DisplayWidth(heading[k]), 200) << heading[k];
-    EXPECT_EQ(DisplayWidth(heading[3]), 198);
+        EXPECT_EQ(displayWidth(heading[k]), 200) << heading[k];
+    EXPECT_EQ(displayWidth(heading[3]), 198);
     const auto closing = tableClosing(Moment{2026, 1, 2, 0, 0, 0});
     EXPECT_EQ(closing[0], std::string(200, '-'));
     EXPECT_EQ(closing[2], std::string(200, '='));
@@ -127,8 +127,8 @@ TEST(Module3Reports, SummaryRowsAre45ColumnsWide) {
             const auto book = bookLines(computed(in), 3);
             ASSERT_EQ(book.size(), 61u);
             for (std::size_t k : {43u, 48u, 53u, 58u})
-                EXPECT_EQ(DisplayWidth(book[k]), 45) << book[k];
-            EXPECT_EQ(DisplayWidth(book[22]), 45) << book[22];
+                EXPECT_EQ(displayWidth(book[k]), 45) << book[k];
+            EXPECT_EQ(displayWidth(book[22]), 45) << book[22];
         }
     }
 }

@@ -1,5 +1,5 @@
-#include "module3/module3form.h"
-#include "module3/module3session.h"
+#include "engine/module3/module3form.h"
+#include "engine/module3/module3session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "optimise/optimisepage.h"
-#include "optimise/results/celltexts.h"
-#include "optimise/run/enumeration.h"
+#include "engine/optimise/optimisepage.h"
+#include "engine/optimise/results/celltexts.h"
+#include "engine/optimise/run/enumeration.h"
 #include "optimisetestsupport.h"
 
-#include "core/numbers.h"
-#include "core/tables.h"
-#include "core/text.h"
+#include "engine/core/numbers.h"
+#include "engine/core/tables.h"
+#include "engine/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,26 +29,26 @@ struct Literal {
 };
 
 std::vector<Literal> enumerateLiterally(const Options& o, core::Precision precision) {
-    using core::FixedText;
-    using core::GeneralText;
+    using core::fixedText;
+    using core::generalText;
     std::vector<Literal> out;
     for (double code : o.sections.values()) {
         const auto kind = static_cast<SectionType>(static_cast<int>(code));
         std::vector<std::pair<std::string, std::string>> sizes;
         if (kind == SectionType::Round)
             for (double d : o.diameter.values())
-                sizes.emplace_back(GeneralText(d), "0");
+                sizes.emplace_back(generalText(d), "0");
         if (kind == SectionType::Oblong)
             for (double d : o.diameter.values())
                 for (double c : o.straight.values())
-                    sizes.emplace_back(GeneralText(d), GeneralText(c));
+                    sizes.emplace_back(generalText(d), generalText(c));
         if (kind == SectionType::Rectangular)
             for (double a : o.longSide.values())
                 for (double b : o.shortSide.values())
-                    sizes.emplace_back(GeneralText(a), GeneralText(b));
+                    sizes.emplace_back(generalText(a), generalText(b));
         if (kind == SectionType::Square)
             for (double s : o.squareSide.values())
-                sizes.emplace_back(GeneralText(s), GeneralText(s));
+                sizes.emplace_back(generalText(s), generalText(s));
         const bool roundish = kind == SectionType::Round || kind == SectionType::Oblong;
         for (const auto& [first, second] : sizes)
             for (double hr : o.depth.values())
@@ -60,7 +60,7 @@ std::vector<Literal> enumerateLiterally(const Options& o, core::Precision precis
                                 integrities.push_back(cls == 1.0 ? "完整" : cls == 2.0 ? "较完整" : "较破碎");
                         else
                             for (double kv : o.indices.values())
-                                integrities.push_back(FixedText(kv, 10, 2));
+                                integrities.push_back(fixedText(kv, 10, 2));
                         for (const auto& integrity : integrities)
                             for (double g : o.grades.values())
                                 for (double p : o.processes.values()) {
@@ -73,9 +73,9 @@ std::vector<Literal> enumerateLiterally(const Options& o, core::Precision precis
                                     in.d = first;
                                     in.c = second;
                                     in.hr = o.depthMode == DepthMode::Multiples
-                                                ? FixedText(hr, 10, 1) + (roundish ? "d" : "b")
-                                                : GeneralText(hr);
-                                    in.frk = FixedText(frk, 10, 2);
+                                                ? fixedText(hr, 10, 1) + (roundish ? "d" : "b")
+                                                : generalText(hr);
+                                    in.frk = fixedText(frk, 10, 2);
                                     in.integrity = integrity;
                                     in.grade = (static_cast<int>(g) - 25) / 5;
                                     in.process = static_cast<int>(p) - 1;
@@ -108,7 +108,7 @@ RowCells rowFromOutcome(const Literal& l, const module1::Outcome& o, std::size_t
     r[13] = boxes.at(module1::kBoxRatio);
     r[14] = boxes.at(module1::kBoxZetaR);
     r[15] = core::gradeItem(l.inputs.grade);
-    r[16] = core::FixedText(o.values.psiC, 3, 2);
+    r[16] = core::fixedText(o.values.psiC, 3, 2);
     r[17] = "";
     return r;
 }
@@ -290,7 +290,7 @@ TEST(CandidateRows, RectangleGivenWithTheShorterSideFirstIsListedExchanged) {
     EXPECT_EQ(row[kColDepth], "1.5b");
     EXPECT_EQ(row[kColSection], "矩形桩");
     // 1.5b of the short side, after the exchange: 1500 mm.
-    EXPECT_EQ(row[kColRatio], core::FixedText(1500.0 / std::sqrt(4.0 * 1200000.0 / M_PI), 7, 2));
+    EXPECT_EQ(row[kColRatio], core::fixedText(1500.0 / std::sqrt(4.0 * 1200000.0 / M_PI), 7, 2));
     EXPECT_EQ(run->inputLayer().oneLayer().fields.d, "1200");
     EXPECT_EQ(run->inputLayer().oneLayer().fields.c, "1000");
 }

@@ -1,7 +1,7 @@
-#include "optimise/results/fasttext.h"
+#include "engine/optimise/results/fasttext.h"
 
-#include "core/numbers.h"
-#include "core/text.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <random>
 
 using namespace sp;
-using optimise::fixedText;
-using optimise::precisionText;
+using optimise::fastFixedText;
+using optimise::fastPrecisionText;
 using optimise::precisionTextValue;
 
 namespace {
@@ -46,7 +46,7 @@ TEST(OptimiseFastText, FixedTextMatchesTheCoreRoutine) {
     const struct { int significant, decimals; } formats[] = {{7, 0}, {7, 1}, {7, 2}, {7, 4}, {3, 2}};
     for (double v : probeValues())
         for (const auto& f : formats)
-            ASSERT_EQ(fixedText(v, f.significant, f.decimals), core::FixedText(v, f.significant, f.decimals))
+            ASSERT_EQ(fastFixedText(v, f.significant, f.decimals), core::fixedText(v, f.significant, f.decimals))
                 << v << " " << f.significant << " " << f.decimals;
 }
 
@@ -54,8 +54,8 @@ TEST(OptimiseFastText, PrecisionTextAndItsValueMatchTheCoreRoutines) {
     for (double v : probeValues()) {
         for (int p = 0; p <= 4; ++p) {
             const auto precision = static_cast<core::Precision>(p);
-            const std::string expected = core::PrecisionText(v, precision, 7);
-            ASSERT_EQ(precisionText(v, precision, 7), expected) << v << " " << p;
+            const std::string expected = core::precisionText(v, precision, 7);
+            ASSERT_EQ(fastPrecisionText(v, precision, 7), expected) << v << " " << p;
             const auto read = core::readStrict(expected);
             const double value = precisionTextValue(v, precision, 7);
             if (read)

@@ -1,13 +1,13 @@
 // The optimisation page of module 2: single-layer sockets through the rock-layer grid, its own
 // option rows, columns, keys, filter, recall and files.
 
-#include "optimise/optimisepage.h"
+#include "engine/optimise/optimisepage.h"
 #include "optimisetestsupport.h"
 #include "testsupport.h"
 
-#include "core/numbers.h"
-#include "core/text.h"
-#include "module2/module2calc.h"
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
+#include "engine/module2/module2calc.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ std::string gridCell(const module2::Outcome& outcome, int column) {
 }
 
 std::string fixed(const std::string& text, int decimals) {
-    return core::FixedText(core::readLenient(text), 10, decimals);
+    return core::fixedText(core::readLenient(text), 10, decimals);
 }
 
 } // namespace
@@ -95,8 +95,8 @@ TEST(Module2Page, DefaultRunComputesEveryCandidateAsTheModuleDoes) {
         EXPECT_EQ(cells[kCol2Qsrk], fixed(gridCell(o, module2::kColSumQsrik), 0)) << i;
         EXPECT_EQ(cells[kCol2Qpk], fixed(qpk, 0)) << i;
         EXPECT_EQ(cells[kCol2Quk], fixed(quk, 0)) << i;
-        EXPECT_EQ(cells[kCol2EndShare], core::FixedText(share, 10, 0) + "%") << i;
-        EXPECT_EQ(cells[kCol2SideShare], core::FixedText(100.0 - share, 10, 0) + "%") << i;
+        EXPECT_EQ(cells[kCol2EndShare], core::fixedText(share, 10, 0) + "%") << i;
+        EXPECT_EQ(cells[kCol2SideShare], core::fixedText(100.0 - share, 10, 0) + "%") << i;
     }
 }
 
@@ -327,7 +327,7 @@ TEST(Module2Page, FilesOfASmallRun) {
     ASSERT_EQ(raw.size(), 16u + 9u);
     for (std::size_t i = 0; i + 1 < raw.size(); ++i)
         if (i != 5 + 16 + 1) { // the note
-            EXPECT_EQ(core::DisplayWidth(raw[i]), 180) << i;
+            EXPECT_EQ(core::displayWidth(raw[i]), 180) << i;
         }
     EXPECT_EQ(raw, sp::test::fixtureLines("optimise/module2_raw_small.txt"));
 

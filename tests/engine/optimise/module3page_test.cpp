@@ -1,12 +1,12 @@
 // The optimisation page of module 3: the method loop for sections that are not round, the method
 // and verdict columns, rows over the standard, the method's recall and the 190-column files.
 
-#include "optimise/optimisepage.h"
+#include "engine/optimise/optimisepage.h"
 #include "optimisetestsupport.h"
 #include "testsupport.h"
 
-#include "core/text.h"
-#include "module3/module3calc.h"
+#include "engine/core/text.h"
+#include "engine/module3/module3calc.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +196,7 @@ TEST(Module3Page, FilesOfASmallRun) {
     ASSERT_EQ(raw.size(), 7u + 9u);
     for (std::size_t i = 0; i + 1 < raw.size(); ++i)
         if (i != 3 && i != 5 + 7 + 1) { // heading 2 (ζr and ψc count one column each), the note
-            EXPECT_EQ(core::DisplayWidth(raw[i]), 190) << i;
+            EXPECT_EQ(core::displayWidth(raw[i]), 190) << i;
         }
     EXPECT_EQ(raw, sp::test::fixtureLines("optimise/module3_raw_small.txt"));
 

@@ -2,7 +2,7 @@
 // Helpers of the optimisation tests: option tables from a few changed rows, and a run of the
 // page's engine to its end.
 
-#include "optimise/optimisepage.h"
+#include "engine/optimise/optimisepage.h"
 
 #include <initializer_list>
 #include <string>

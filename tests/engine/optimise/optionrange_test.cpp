@@ -1,21 +1,21 @@
-#include "optimise/options/optionrange.h"
-#include "optimise/options/options.h"
+#include "engine/optimise/options/optionrange.h"
+#include "engine/optimise/options/options.h"
 #include "optimisetestsupport.h"
 
-#include "core/text.h"
+#include "engine/core/text.h"
 
 #include <gtest/gtest.h>
 
 using namespace sp::optimise;
-using sp::core::FixedText;
-using sp::core::GeneralText;
+using sp::core::fixedText;
+using sp::core::generalText;
 
 namespace {
 
 std::vector<std::string> texts(const OptionRange& range, int decimals = -1) {
     std::vector<std::string> out;
     for (double v : range.values())
-        out.push_back(decimals < 0 ? GeneralText(v) : FixedText(v, 10, decimals));
+        out.push_back(decimals < 0 ? generalText(v) : fixedText(v, 10, decimals));
     return out;
 }
 

@@ -1,4 +1,4 @@
-#include "optimise/options/options.h"
+#include "engine/optimise/options/options.h"
 #include "optimisetestsupport.h"
 
 #include <gtest/gtest.h>

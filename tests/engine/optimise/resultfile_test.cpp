@@ -1,8 +1,8 @@
-#include "optimise/optimisepage.h"
+#include "engine/optimise/optimisepage.h"
 #include "optimisetestsupport.h"
 #include "testsupport.h"
 
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 
 #include <gtest/gtest.h>
 

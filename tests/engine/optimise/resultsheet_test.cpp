@@ -1,8 +1,8 @@
 // A result table of the optimisation page as a sheet: titles and units from the headers, the
 // cells as the table shows them with their numbers, and the red rows.
 
-#include "optimise/optimisepage.h"
-#include "optimise/results/resultsheet.h"
+#include "engine/optimise/optimisepage.h"
+#include "engine/optimise/results/resultsheet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Projects: what a window holds written to a project file and rebuilt from it, byte for byte, and
 // the messages of files that cannot be opened.
 
-#include "module1/module1session.h"
-#include "module2/module2session.h"
-#include "module3/module3session.h"
-#include "optimise/optimisepage.h"
-#include "project/jsonplaces.h"
-#include "project/project.h"
+#include "engine/module1/module1session.h"
+#include "engine/module2/module2session.h"
+#include "engine/module3/module3session.h"
+#include "engine/optimise/optimisepage.h"
+#include "engine/project/jsonplaces.h"
+#include "engine/project/project.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

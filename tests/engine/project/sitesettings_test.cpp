@@ -1,9 +1,9 @@
 // The settings of a site design as JSON: defaults for every key left out, each key read, and every
 // value, type or key the design cannot use refused with the key named.
 
-#include "project/sitesettings.h"
+#include "engine/project/sitesettings.h"
 
-#include "core/tables.h"
+#include "engine/core/tables.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

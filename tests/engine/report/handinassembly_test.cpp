@@ -1,4 +1,4 @@
-#include "report/handinassembly.h"
+#include "engine/report/handinassembly.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // before the calculation rewrote a field, leaving with their pile, and only where the pages take
 // the hand-in.
 
-#include "module1/module1session.h"
-#include "module2/module2session.h"
-#include "module3/module3session.h"
-#include "session/windowstate.h"
+#include "engine/module1/module1session.h"
+#include "engine/module2/module2session.h"
+#include "engine/module3/module3session.h"
+#include "engine/session/windowstate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Reading a site: CSV in its encodings and quotes, the first sheet of an .xlsx, the boreholes and
 // piles by their columns, and each refusal with the row and the column it names.
 
-#include "site/sitereader.h"
+#include "engine/site/sitereader.h"
 
-#include "core/textfile.h"
+#include "engine/core/textfile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A solution taken into a module's input layer: the depth (or diameter) typed into its field, then
 // an ordinary calculation with the pile's inputs recorded.
 
-#include "solve/applysolution.h"
+#include "engine/solve/applysolution.h"
 
-#include "module2/rocklayergrid.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // on and off the grid the solver has to name the depth the scan names, with the scan's Ra to the
 // last bit.
 
-#include "solve/depthsolver.h"
+#include "engine/solve/depthsolver.h"
 
-#include "module2/rocklayergrid.h"
+#include "engine/module2/rocklayergrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The searches on the step grid, on made-up values where a plain bisection goes wrong.
 
-#include "solve/gridsearch.h"
+#include "engine/solve/gridsearch.h"
 
 #include <gtest/gtest.h>
 

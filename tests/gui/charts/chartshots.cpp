@@ -1,13 +1,13 @@
 // Shows one chart widget over real data in a window of its own, to look at under Xvfb:
 //   chart_views_demo capacity|resistance|space
-#include "charts/capacitychartview.h"
-#include "charts/designspacechartview.h"
-#include "charts/resistancechartview.h"
+#include "gui/charts/capacitychartview.h"
+#include "gui/charts/designspacechartview.h"
+#include "gui/charts/resistancechartview.h"
 
 #include "optimisetestsupport.h"
 
-#include "module2/module2calc.h"
-#include "optimise/optimisepage.h"
+#include "engine/module2/module2calc.h"
+#include "engine/optimise/optimisepage.h"
 
 #include <QApplication>
 #include <QCursor>

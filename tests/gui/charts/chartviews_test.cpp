@@ -2,19 +2,19 @@
 // lines, the band and the cheapest candidate are where the data puts them, a click on a point emits
 // its row, and the saved pictures read back.
 
-#include "charts/capacitychartview.h"
+#include "gui/charts/capacitychartview.h"
 #include "engine/module1/onelayerpile.h"
-#include "charts/designspacechartview.h"
-#include "charts/resistancechartview.h"
-#include "charts/savechart.h"
+#include "gui/charts/designspacechartview.h"
+#include "gui/charts/resistancechartview.h"
+#include "gui/charts/savechart.h"
 
 #include "optimisetestsupport.h"
 
-#include "charts/capacityfigure.h"
-#include "core/roundstep.h"
-#include "core/text.h"
-#include "module2/module2calc.h"
-#include "optimise/optimisepage.h"
+#include "engine/charts/capacityfigure.h"
+#include "engine/core/roundstep.h"
+#include "engine/core/text.h"
+#include "engine/module2/module2calc.h"
+#include "engine/optimise/optimisepage.h"
 
 #include <QApplication>
 #include <QAreaSeries>

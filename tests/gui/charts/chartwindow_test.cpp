@@ -1,9 +1,9 @@
 // "图表" in the module windows: the chart window it opens for each module, and "保存图表…" writing
 // PNG and SVG files or warning about a file it could not write.
 
-#include "charts/capacitychartview.h"
-#include "charts/chartwindow.h"
-#include "charts/resistancechartview.h"
+#include "gui/charts/capacitychartview.h"
+#include "gui/charts/chartwindow.h"
+#include "gui/charts/resistancechartview.h"
 #include "frame/modulewindows.h"
 #include "guitest.h"
 

@@ -5,13 +5,13 @@
 #include "guitest.h"
 #include "pdfreading.h"
 
-#include "frame/booknames.h"
-#include "frame/documentexport.h"
-#include "frame/bookprint.h"
-#include "frame/filechooser.h"
-#include "charts/capacityfigure.h"
-#include "handin/bookrenderer.h"
-#include "report/handinassembly.h"
+#include "gui/frame/booknames.h"
+#include "gui/frame/documentexport.h"
+#include "gui/frame/bookprint.h"
+#include "gui/frame/filechooser.h"
+#include "engine/charts/capacityfigure.h"
+#include "gui/handin/bookrenderer.h"
+#include "engine/report/handinassembly.h"
 #include "frame/modulewindows.h"
 
 #include <QDialog>

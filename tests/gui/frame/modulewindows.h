@@ -1,10 +1,10 @@
 #pragma once
 // A fresh module window by its number, for the tests that drive every module's frame alike.
 
-#include "frame/modulewindow.h"
-#include "windows/module1window.h"
-#include "windows/module2window.h"
-#include "windows/module3window.h"
+#include "gui/frame/modulewindow.h"
+#include "gui/windows/module1window.h"
+#include "gui/windows/module2window.h"
+#include "gui/windows/module3window.h"
 
 #include <memory>
 

@@ -2,11 +2,11 @@
 // optimisation page, to a workbook or CSV by the chosen name; cancel and failures leave the window
 // as it was.
 
-#include "frame/filechooser.h"
+#include "gui/frame/filechooser.h"
 #include "guitest.h"
-#include "optimise/optimisepagewidget.h"
-#include "optimise/results/resultsheet.h"
-#include "windows/module1window.h"
+#include "gui/optimise/optimisepagewidget.h"
+#include "engine/optimise/results/resultsheet.h"
+#include "gui/windows/module1window.h"
 #include "xlsxreader.h"
 
 #include <QDir>

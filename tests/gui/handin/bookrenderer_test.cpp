@@ -7,8 +7,8 @@
 #include "samplebook.h"
 #include "testsupport.h"
 
-#include "handin/bookrenderer.h"
-#include "handin/chartlayout.h"
+#include "gui/handin/bookrenderer.h"
+#include "gui/handin/chartlayout.h"
 
 #include <QPdfWriter>
 

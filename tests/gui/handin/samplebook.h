@@ -3,7 +3,7 @@
 // module 2 pile with its rock-layer table and notes, a module 3 pile with its warning, and a pile
 // table as wide as the modules' tables. The renderer's tests and its benchmark read it.
 
-#include "handin/handinbook.h"
+#include "engine/handin/handinbook.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "frame/widgetcolours.h"
+#include "gui/frame/widgetcolours.h"
 #include "guitest.h"
-#include "windows/module1window.h"
-#include "optimise/optimisepagewidget.h"
-#include "charts/chartwindow.h"
-#include "charts/designspacechartview.h"
+#include "gui/windows/module1window.h"
+#include "gui/optimise/optimisepagewidget.h"
+#include "gui/charts/chartwindow.h"
+#include "gui/charts/designspacechartview.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "guitest.h"
-#include "windows/module2window.h"
-#include "windows/module3window.h"
+#include "gui/windows/module2window.h"
+#include "gui/windows/module3window.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
-#include "optimise/options/optiontable.h"
+#include "engine/optimise/options/optiontable.h"
 
 using namespace sp;
 

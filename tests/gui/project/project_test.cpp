@@ -4,9 +4,9 @@
 
 #include "windows/launcherfixture.h"
 
-#include "module2/rocklayergrid.h"
-#include "optimise/optimisepagewidget.h"
-#include "project/project.h"
+#include "engine/module2/rocklayergrid.h"
+#include "gui/optimise/optimisepagewidget.h"
+#include "engine/project/project.h"
 
 #include <QLabel>
 #include <QListWidget>

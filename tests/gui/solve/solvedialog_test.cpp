@@ -3,10 +3,10 @@
 
 #include "frame/modulewindows.h"
 #include "guitest.h"
-#include "module2/rocklayergrid.h"
-#include "project/project.h"
-#include "solve/depthsolver.h"
-#include "solve/solvedialog.h"
+#include "engine/module2/rocklayergrid.h"
+#include "engine/project/project.h"
+#include "engine/solve/depthsolver.h"
+#include "gui/solve/solvedialog.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "windows/launcherfixture.h"
 
-#include "project/project.h"
+#include "engine/project/project.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -5,11 +5,11 @@
 // documents folder and a clock that moves on a second at each reading.
 
 #include "guitest.h"
-#include "project/projectcontroller.h"
-#include "windows/launcherwindow.h"
-#include "windows/module1window.h"
-#include "windows/module2window.h"
-#include "windows/module3window.h"
+#include "gui/project/projectcontroller.h"
+#include "gui/windows/launcherwindow.h"
+#include "gui/windows/module1window.h"
+#include "gui/windows/module2window.h"
+#include "gui/windows/module3window.h"
 
 #include <QMenuBar>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
-#include "core/textfile.h"
-#include "frame/widgetcolours.h"
+#include "engine/core/textfile.h"
+#include "gui/frame/widgetcolours.h"
 #include "guitest.h"
-#include "module1/module1session.h"
-#include "windows/module1window.h"
+#include "engine/module1/module1session.h"
+#include "gui/windows/module1window.h"
 
 #include <QAction>
 #include <QComboBox>

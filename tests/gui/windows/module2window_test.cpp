@@ -1,6 +1,6 @@
-#include "frame/widgetcolours.h"
+#include "gui/frame/widgetcolours.h"
 #include "guitest.h"
-#include "windows/module2window.h"
+#include "gui/windows/module2window.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "frame/widgetcolours.h"
+#include "gui/frame/widgetcolours.h"
 #include "guitest.h"
-#include "windows/module3window.h"
+#include "gui/windows/module3window.h"
 
 #include <QLabel>
 #include <QListWidget>

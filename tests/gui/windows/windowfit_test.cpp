@@ -2,17 +2,17 @@
 // design size yet may be resized (and fit a short screen), and table columns wide enough for the
 // widest texts they hold.
 
-#include "charts/capacitycurve.h"
-#include "charts/chartwindow.h"
-#include "core/text.h"
-#include "frame/filedialoglocale.h"
-#include "frame/translations.h"
+#include "engine/charts/capacitycurve.h"
+#include "gui/charts/chartwindow.h"
+#include "engine/core/text.h"
+#include "gui/frame/filedialoglocale.h"
+#include "gui/frame/translations.h"
 #include "guitest.h"
-#include "module2/rocklayergrid.h"
-#include "solve/solvedialog.h"
-#include "windows/module1window.h"
-#include "windows/module2window.h"
-#include "windows/module3window.h"
+#include "engine/module2/rocklayergrid.h"
+#include "gui/solve/solvedialog.h"
+#include "gui/windows/module1window.h"
+#include "gui/windows/module2window.h"
+#include "gui/windows/module3window.h"
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
@@ -334,7 +334,7 @@ private slots:
                 if (!plainColumns(line))
                     continue;
                 rowsWithIntact += line.contains(QStringLiteral(" 完整 ")) ? 1 : 0;
-                QVERIFY2(metrics.horizontalAdvance(line) == core::DisplayWidth(line.toStdString()) * column,
+                QVERIFY2(metrics.horizontalAdvance(line) == core::displayWidth(line.toStdString()) * column,
                          qPrintable(QStringLiteral("%1 px: %2").arg(size).arg(line)));
             }
             QCOMPARE(rowsWithIntact, 1);
