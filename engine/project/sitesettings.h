@@ -10,7 +10,8 @@
 namespace sp::project {
 
 // std::runtime_error naming the key for a value that is not usable (a step of 0, an unknown
-// method, a grade not in the list, …) or a file that is not JSON.
+// method, a grade not in the list, …), for a key that is not a setting (a misspelt key would
+// otherwise leave its default in silence), or for a file that is not JSON.
 site::Settings parseSiteSettings(std::string_view json);
 site::Settings readSiteSettings(const std::filesystem::path& path);
 

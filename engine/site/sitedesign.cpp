@@ -1,11 +1,368 @@
 #include "engine/site/sitedesign.h"
 
+#include "engine/module1/module1evaluate.h"
+#include "engine/module2/module2evaluate.h"
+#include "engine/module2/rocklayergrid.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+#include <thread>
+
 namespace sp::site {
 
-Design designPile(const Borehole&, const Pile&, const Settings&) { return {}; }
+namespace {
 
-std::vector<Design> designSite(const Site& site, const Settings&, unsigned) {
-    return std::vector<Design>(site.piles.size());
+core::IntegrityClass classOf(Integrity integrity) {
+    switch (integrity) {
+    case Integrity::Intact:
+        return core::IntegrityClass::Intact;
+    case Integrity::FairlyIntact:
+        return core::IntegrityClass::FairlyIntact;
+    default:
+        return core::IntegrityClass::FairlyBroken;
+    }
+}
+
+// A sound stratum as a row of the several-layer module's grid, its length left to the piece.
+module2::RockLayer rockLayerOf(const Stratum& s) {
+    module2::RockLayer rock;
+    rock.frk = s.frk.value_or(0.0);
+    if (s.weathering == Weathering::Slight)
+        rock.weathering = module2::Weathering::Slight;
+    else if (s.weathering == Weathering::Moderate)
+        rock.weathering = module2::Weathering::Moderate;
+    if (s.integrity && *s.integrity <= Integrity::FairlyBroken)
+        rock.integrity = classOf(*s.integrity);
+    rock.kv = s.kv.value_or(0.0);
+    return rock;
+}
+
+module2::Settings module2Settings(const Settings& settings) {
+    module2::Settings m;
+    m.strengthBasis = module2::StrengthBasis::RockStrength;
+    m.mode = module2::CoefficientMode::Automatic;
+    m.integrityBasis =
+        settings.integrityByIndex ? module2::IntegrityBasis::Index : module2::IntegrityBasis::ClassName;
+    m.groundwater = settings.groundwater;
+    m.softRock = settings.softRock;
+    return m;
+}
+
+// What one toe gave.
+struct Trial {
+    enum class Kind { TooManyLayers, Stopped, Evaluated };
+    Kind kind = Kind::Stopped;
+    long long soundLength = 0; // mm
+    double ra = 0.0;           // kN, when evaluated
+};
+
+// The capacity of one pile at its toes, through the module the settings choose. Each stratum's
+// row and coefficients are looked up once per pile; the buffers serve every toe.
+class Capacity {
+public:
+    Capacity(const Borehole& hole, const Pile& pile, const Settings& settings)
+        : hole_(hole), pile_(pile), settings_(settings) {
+        if (settings.method == Method::C1C2) {
+            m2Settings_ = module2Settings(settings);
+            rocks_.resize(hole.strata.size());
+            coefficients_.resize(hole.strata.size());
+            for (std::size_t i = 0; i < hole.strata.size(); ++i) {
+                if (!isSound(hole.strata[i]))
+                    continue;
+                rocks_[i] = rockLayerOf(hole.strata[i]);
+                coefficients_[i] = module2::coefficientsOf(rocks_[i], 1, m2Settings_);
+            }
+        }
+    }
+
+    Trial at(std::span<const SocketPiece> pieces) {
+        Trial t;
+        int count = 0;
+        for (const SocketPiece& p : pieces) {
+            if (!p.sound)
+                continue;
+            t.soundLength += p.length();
+            ++count;
+        }
+        if (settings_.method == Method::C1C2) {
+            if (count > module2::kMaxLayers) {
+                t.kind = Trial::Kind::TooManyLayers;
+                return t;
+            }
+            return several(pieces, count, t);
+        }
+        return one(pieces, t);
+    }
+
+private:
+    // The several-layer module: one layer per sound piece, lri its length in m as its cell text
+    // reads ("1.234" for 1234 mm: the division gives the double nearest to that decimal).
+    Trial several(std::span<const SocketPiece> pieces, int count, Trial t) {
+        std::size_t n = 0;
+        for (const SocketPiece& p : pieces) {
+            if (!p.sound)
+                continue;
+            layers_[n] = rocks_[p.stratum];
+            layers_[n].lr = static_cast<double>(p.length()) / 1000.0;
+            looked_[n] = coefficients_[p.stratum];
+            ++n;
+        }
+        module2::Pile m;
+        m.section = pile_.section;
+        m.d = pile_.d;
+        m.c = pile_.c;
+        m.settings = m2Settings_;
+        m.layers = {layers_.data(), static_cast<std::size_t>(count)};
+        m.coefficients = {looked_.data(), static_cast<std::size_t>(count)};
+        const module2::Evaluation e = module2::evaluate(m);
+        if (!e.passed())
+            return t;
+        t.kind = Trial::Kind::Evaluated;
+        t.ra = e.ra;
+        return t;
+    }
+
+    // The one-layer module: the sound length, the weakest frk and the worst integrity of the
+    // sound pieces (by the index: the least Kv).
+    Trial one(std::span<const SocketPiece> pieces, Trial t) {
+        double frk = 0.0;
+        double kv = 0.0;
+        Integrity worst = Integrity::Intact;
+        bool first = true;
+        for (const SocketPiece& p : pieces) {
+            if (!p.sound)
+                continue;
+            const Stratum& s = hole_.strata[p.stratum];
+            const double f = s.frk.value_or(0.0);
+            const double k = s.kv.value_or(0.0);
+            const Integrity i = s.integrity.value_or(Integrity::FairlyBroken);
+            frk = first ? f : std::min(frk, f);
+            kv = first ? k : std::min(kv, k);
+            worst = first ? i : std::max(worst, i);
+            first = false;
+        }
+        module1::Pile m;
+        m.section = pile_.section;
+        m.d = pile_.d;
+        m.c = pile_.c;
+        m.hr = static_cast<double>(t.soundLength);
+        m.frk = frk;
+        m.integrity = settings_.integrityByIndex ? module1::Integrity::index(kv)
+                                                 : module1::Integrity::named(classOf(worst));
+        m.grade = settings_.grade;
+        m.process = settings_.process;
+        const module1::Evaluation e = module1::evaluate(m);
+        if (!e.passed())
+            return t;
+        t.kind = Trial::Kind::Evaluated;
+        t.ra = e.capacity.ra;
+        return t;
+    }
+
+    const Borehole& hole_;
+    const Pile& pile_;
+    const Settings& settings_;
+    module2::Settings m2Settings_;
+    std::vector<module2::RockLayer> rocks_;
+    std::vector<module2::Coefficients> coefficients_;
+    std::array<module2::RockLayer, module2::kMaxLayers> layers_{};
+    std::array<module2::Coefficients, module2::kMaxLayers> looked_{};
+};
+
+Design fail(Design d, Reason reason) {
+    d.ok = false;
+    d.reason = reason;
+    d.message = reasonMessage(reason);
+    return d;
+}
+
+void checkSettings(const Settings& settings) {
+    if (settings.step <= 0)
+        throw std::invalid_argument("the step between toes must be above 0 mm");
+}
+
+} // namespace
+
+const char* reasonMessage(Reason reason) {
+    switch (reason) {
+    case Reason::None:
+        return "";
+    case Reason::NoRock:
+        return kMsgNoRock;
+    case Reason::Rc:
+        return kMsgRc;
+    case Reason::Layers:
+        return kMsgLayers;
+    case Reason::Unreachable:
+        return kMsgUnreachable;
+    case Reason::Hole:
+        return kMsgHole;
+    }
+    return "";
+}
+
+bool isSound(const Stratum& s) {
+    return s.kind == Kind::Rock &&
+           (s.weathering == Weathering::Moderate || s.weathering == Weathering::Slight) &&
+           (s.integrity == Integrity::Intact || s.integrity == Integrity::FairlyIntact ||
+            s.integrity == Integrity::FairlyBroken) &&
+           s.frk && *s.frk > 5.0;
+}
+
+std::optional<long long> rockHeadDepth(const Borehole& hole, long long z0) {
+    for (std::size_t i = 0; i < hole.strata.size(); ++i)
+        if (hole.strata[i].bottom > z0 && isSound(hole.strata[i]))
+            return std::max(hole.topOf(i), z0);
+    return std::nullopt;
+}
+
+void cutSocket(const Borehole& hole, long long zr, long long z, std::vector<SocketPiece>& pieces) {
+    pieces.clear();
+    for (std::size_t i = 0; i < hole.strata.size(); ++i) {
+        const long long top = std::max(hole.topOf(i), zr);
+        const long long bottom = std::min(hole.strata[i].bottom, z);
+        if (top >= z)
+            break;
+        if (bottom > top)
+            pieces.push_back({i, top, bottom, isSound(hole.strata[i])});
+    }
+}
+
+long long zoneBelow(const Pile& pile, const Settings& settings) {
+    return std::llround(std::max(settings.belowTimes * pile.d, settings.belowMin * 1000.0));
+}
+
+GroundBelow groundBelow(const Borehole& hole, long long z, long long zone) {
+    const long long end = z + zone;
+    GroundBelow g;
+    g.inside = end <= hole.depth();
+    g.sound = true;
+    for (std::size_t i = 0; i < hole.strata.size() && hole.topOf(i) < end; ++i)
+        if (hole.strata[i].bottom > z && !isSound(hole.strata[i])) {
+            g.sound = false;
+            break;
+        }
+    return g;
+}
+
+double bodyStrength(const Pile& pile, const Settings& settings) {
+    // Rc takes the section, the grade and the process only; any rock the checks pass will do.
+    module1::Pile m;
+    m.section = pile.section;
+    m.d = pile.d;
+    m.c = pile.c;
+    m.hr = pile.d;
+    m.frk = 30.0;
+    m.integrity = module1::Integrity::named(core::IntegrityClass::Intact);
+    m.grade = settings.grade;
+    m.process = settings.process;
+    const module1::Evaluation e = module1::evaluate(m);
+    return e.passed() ? e.capacity.rc : 0.0;
+}
+
+Design designPile(const Borehole& hole, const Pile& pile, const Settings& settings) {
+    checkSettings(settings);
+    Design d;
+    d.rc = bodyStrength(pile, settings);
+    const long long z0 = hole.collar - pile.top;
+    const std::optional<long long> head = rockHeadDepth(hole, z0);
+    if (!head)
+        return fail(std::move(d), Reason::NoRock);
+    const long long zr = *head;
+    d.rockHead = hole.collar - zr;
+    if (pile.n && d.rc < *pile.n)
+        return fail(std::move(d), Reason::Rc);
+
+    Capacity capacity(hole, pile, settings);
+    const long long zone = zoneBelow(pile, settings);
+    std::vector<SocketPiece> pieces;
+    pieces.reserve(hole.strata.size());
+    std::optional<long long> maxToe, leastCarrying, leastShallow;
+    double maxRa = 0.0;
+    std::size_t toe = 0; // the toe stratum: top < z ≤ bottom
+    for (long long z = zr + settings.step; z <= hole.depth(); z += settings.step) {
+        while (hole.strata[toe].bottom < z)
+            ++toe;
+        if (!isSound(hole.strata[toe]))
+            continue;
+        cutSocket(hole, zr, z, pieces);
+        const Trial t = capacity.at(pieces);
+        if (t.kind == Trial::Kind::TooManyLayers)
+            return fail(std::move(d), Reason::Layers);
+        if (t.kind == Trial::Kind::Stopped)
+            continue;
+        if (!maxToe || t.ra > maxRa) {
+            maxRa = t.ra;
+            maxToe = z;
+        }
+        if (t.soundLength < settings.minDepth || t.ra < pile.raRequired)
+            continue;
+        const GroundBelow below = groundBelow(hole, z, zone);
+        if (!below.passes()) {
+            if (!leastCarrying)
+                leastCarrying = z;
+            if (!leastShallow && below.sound)
+                leastShallow = z;
+            continue;
+        }
+        d.ok = true;
+        d.toe = hole.collar - z;
+        d.socket = z - zr;
+        d.soundLength = t.soundLength;
+        d.length = pile.top - d.toe;
+        d.ra = t.ra;
+        d.toeStratum = hole.strata[toe].name;
+        for (const SocketPiece& p : pieces)
+            if (!p.sound)
+                d.passes.push_back(hole.strata[p.stratum].name);
+        return d;
+    }
+    if (leastCarrying) {
+        // The least toe that only the hole's depth keeps from being taken; failing that, the least
+        // toe that carries.
+        const long long z = leastShallow.value_or(*leastCarrying);
+        d.leastToe = hole.collar - z;
+        d.holeMustReach = hole.collar - (z + zone);
+        return fail(std::move(d), Reason::Hole);
+    }
+    if (maxToe) {
+        d.maxRa = maxRa;
+        d.maxToe = hole.collar - *maxToe;
+    }
+    return fail(std::move(d), Reason::Unreachable);
+}
+
+std::vector<Design> designSite(const Site& site, const Settings& settings, unsigned threads) {
+    checkSettings(settings);
+    for (const Pile& pile : site.piles)
+        if (pile.hole >= site.holes.size())
+            throw std::invalid_argument("pile " + pile.name + " has no hole of the site");
+    std::vector<Design> designs(site.piles.size());
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, site.piles.size()));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < site.piles.size(); i = next++) {
+            const Pile& pile = site.piles[i];
+            designs[i] = designPile(site.holes[pile.hole], pile, settings);
+        }
+    };
+    if (threads <= 1) {
+        work();
+        return designs;
+    }
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back(work);
+    }
+    return designs;
 }
 
 } // namespace sp::site

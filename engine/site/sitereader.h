@@ -13,8 +13,9 @@
 
 namespace sp::site {
 
-// A file read into rows of cell texts (trimmed of nothing; blank lines dropped), each row with its
-// number in the file (the first row is 1).
+// A file read into rows of cell texts (trimmed of nothing; rows whose every cell is blank dropped),
+// each row with its number as a spreadsheet program shows the file (the first row is 1; a line
+// break inside a quoted CSV cell belongs to the cell and starts no row).
 struct Table {
     struct Row {
         int number = 0;
@@ -46,8 +47,10 @@ Table readTable(const std::filesystem::path& path);
 // Whether this build reads .xlsx files (a build without the zip and XML libraries reads CSV only).
 bool readsXlsx();
 
-// The holes and strata of a boreholes table; every depth and elevation rounded to whole mm.
-std::vector<Borehole> readBoreholes(const Table& table, const std::string& fileName);
+// The holes and strata of a boreholes table, in the order each hole first appears; every depth
+// and elevation rounded to whole mm. With the interpolation basis 岩体完整性指数 in `settings`,
+// every 中风化 and 微风化 rock stratum needs its Kv.
+std::vector<Borehole> readBoreholes(const Table& table, const std::string& fileName, const Settings& settings = {});
 // The piles of a piles table, each tied to its named hole or to the nearest hole by X, Y within
 // `settings.maxDistance`.
 std::vector<Pile> readPiles(const Table& table, const std::string& fileName, const std::vector<Borehole>& holes,

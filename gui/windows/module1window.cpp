@@ -7,30 +7,31 @@
 
 namespace sp::gui::windows {
 
-using namespace sp::module1;
-
 Module1Window::Module1Window(QWidget* parent)
     : OneLayerWindow(QStringLiteral("TPELM_FRM_DURK1"), 764, QStringLiteral("按面积相等折算直径 deq(mm)"),
-                     std::make_unique<Session>(), parent) {
+                     std::make_unique<module1::Session>(), parent) {
     setModuleName(QStringLiteral("侧阻端阻综合计算(单层基岩)"), QColor(0, 100, 0));
     createOptimisationPage(sp::optimise::ModuleKind::Module1);
 }
 
-Outcome Module1Window::computePile(bool intoPages) { return session().compute(now(), intoPages); }
+module1::Outcome Module1Window::computePile(bool intoPages) {
+    return session().compute(now(), intoPages);
+}
 
 sp::solve::DepthSolution Module1Window::solveDepth(const sp::solve::Target& target, long long step) const {
     return sp::solve::solveDepth(session().inputs(), target, step);
 }
 
-std::optional<sp::solve::DiameterSolution> Module1Window::leastDiameter(const sp::solve::Target& target) const {
+std::optional<sp::solve::DiameterSolution>
+Module1Window::leastDiameter(const sp::solve::Target& target) const {
     return sp::solve::leastDiameter(session().inputs(), target);
 }
 
-Outcome Module1Window::applyDepth(const sp::solve::DepthSolution& solution, bool intoPages) {
+module1::Outcome Module1Window::applyDepth(const sp::solve::DepthSolution& solution, bool intoPages) {
     return sp::solve::applyDepth(session(), solution, now(), intoPages);
 }
 
-Outcome Module1Window::applyDiameter(const sp::solve::DiameterSolution& solution, bool intoPages) {
+module1::Outcome Module1Window::applyDiameter(const sp::solve::DiameterSolution& solution, bool intoPages) {
     return sp::solve::applyDiameter(session(), solution, now(), intoPages);
 }
 

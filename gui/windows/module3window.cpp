@@ -16,8 +16,6 @@
 
 namespace sp::gui::windows {
 
-using namespace sp::module3;
-
 using frame::q;
 using frame::qItems;
 
@@ -25,8 +23,8 @@ using namespace sp::core;
 
 namespace {
 
-QLabel* alertLabel(QWidget* parent, const char* name, const char* text, QRect place, int size, const QColor& colour,
-                   QFont::Weight weight) {
+QLabel* alertLabel(QWidget* parent, const char* name, const char* text, QRect place, int size,
+                   const QColor& colour, QFont::Weight weight) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
@@ -44,30 +42,32 @@ QPushButton* alertButton(QWidget* parent, const char* name, const char* text, in
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, 600, 150, 41);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #888; border-radius: 10px; background: #f4f4f4;"
-                                    " font-size: 24px; font-weight: bold; color: %1; }"
-                                    "QPushButton:pressed { background: #dddddd; }")
-                         .arg(colour));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid #888; border-radius: 10px; background: #f4f4f4;"
+                       " font-size: 24px; font-weight: bold; color: %1; }"
+                       "QPushButton:pressed { background: #dddddd; }")
+            .arg(colour));
     return b;
 }
 
 } // namespace
 
 Module3Window::Module3Window(QWidget* parent)
-    : OneLayerWindow(QStringLiteral("TPELM_FRM_DURK3"), 800, QString::fromUtf8(kDeqBoxLabel), std::make_unique<Session>(),
-                     parent) {
+    : OneLayerWindow(QStringLiteral("TPELM_FRM_DURK3"), 800, QString::fromUtf8(module3::kDeqBoxLabel),
+                     std::make_unique<module3::Session>(), parent) {
     // A research method, said in words beside the red of its name and of an over-standard result.
     setModuleName(QStringLiteral("侧阻端阻综合计算(拓展研究，仅供研究)"), QColor(255, 0, 0));
     m_verdictNote = addResultNote("lb_jielun");
     m_verdictNote->hide();
     m_method = new QComboBox(this);
-    m_method->setObjectName(QString::fromLatin1(kFieldMethod));
-    for (const auto& item : methodItems())
+    m_method->setObjectName(QString::fromLatin1(module3::kFieldMethod));
+    for (const auto& item : module3::methodItems())
         m_method->addItem(q(item));
     m_method->setMaxVisibleItems(6);
     m_method->setFixedWidth(193);
     m_method->setEnabled(false); // the window opens with a round section
-    addRow(pileGrid(), pileGrid()->rowCount(), kLabelMethod, QString::fromUtf8(kMethodLabel), m_method);
+    addRow(pileGrid(), pileGrid()->rowCount(), module3::kLabelMethod,
+           QString::fromUtf8(module3::kMethodLabel), m_method);
     connect(m_method, &QComboBox::currentIndexChanged, this, &Module3Window::onMethodChanged);
 
     createOptimisationPage(sp::optimise::ModuleKind::Module3);
@@ -107,16 +107,21 @@ QWidget* Module3Window::buildAlertLayer() {
     layer->setObjectName(QStringLiteral("AlertLayer"));
     const QColor red(255, 0, 0);
     const QColor blue(0, 0, 255);
-    alertLabel(layer, "Label1", "警    示", QRect(0, 48, 370, 65), 48, red, QFont::Bold)->setAlignment(Qt::AlignCenter);
+    alertLabel(layer, "Label1", "警    示", QRect(0, 48, 370, 65), 48, red, QFont::Bold)
+        ->setAlignment(Qt::AlignCenter);
     const struct {
         const char* name;
         const char* text;
         int y;
     } lines[] = {
-        {"Label2", "本模块存在以下超规选项：", 140},        {"Label3", "1、非圆桩等效直径算法", 170},
-        {"Label4", "    （1）周长相等折算", 200},            {"Label5", "    （2）最大（小）回转半径折算", 230},
-        {"Label6", "    （3）取桩截面长（短）边尺寸", 260},  {"Label7", "    （4）最大（小）折算直径包络", 290},
-        {"Label8", "2、非圆桩采用上述算法折算的等", 320},    {"Label9", "      效直径计算深径比、虚拟圆截", 350},
+        {"Label2", "本模块存在以下超规选项：", 140},
+        {"Label3", "1、非圆桩等效直径算法", 170},
+        {"Label4", "    （1）周长相等折算", 200},
+        {"Label5", "    （2）最大（小）回转半径折算", 230},
+        {"Label6", "    （3）取桩截面长（短）边尺寸", 260},
+        {"Label7", "    （4）最大（小）折算直径包络", 290},
+        {"Label8", "2、非圆桩采用上述算法折算的等", 320},
+        {"Label9", "      效直径计算深径比、虚拟圆截", 350},
         {"Label13", "      面面积", 380},
     };
     for (const auto& line : lines)
@@ -139,7 +144,7 @@ QWidget* Module3Window::buildAlertLayer() {
 }
 
 void Module3Window::onMethodChanged(int position) {
-    session().chooseMethod(static_cast<DeqMethod>(position));
+    session().chooseMethod(static_cast<module3::DeqMethod>(position));
     render();
     emit contentChanged();
 }
@@ -152,19 +157,20 @@ void Module3Window::render() {
         m_method->setCurrentIndex(position);
     }
     m_method->setEnabled(session().methodEnabled());
-    for (const char* box : {kBoxDeq, kBoxRatio, kBoxZetaR, kBoxRa, kBoxRc})
+    for (const char* box :
+         {module3::kBoxDeq, module3::kBoxRatio, module3::kBoxZetaR, module3::kBoxRa, module3::kBoxRc})
         frame::setTextColour(resultBox(QString::fromLatin1(box)), session().boxColour(box));
     showVerdictNote();
 }
 
 // The verdict the boxes' colour shows, in words, while they hold a result.
 void Module3Window::showVerdictNote() {
-    if (session().box(kBoxRa).empty()) {
+    if (session().box(module3::kBoxRa).empty()) {
         m_verdictNote->clear();
         m_verdictNote->hide();
         return;
     }
-    const bool over = session().boxColour(kBoxRa) == kRed;
+    const bool over = session().boxColour(module3::kBoxRa) == kRed;
     m_verdictNote->setText(over ? QStringLiteral("超规：结果仅供研究，实际工程不得采用")
                                 : QStringLiteral("合规"));
     frame::setTextColour(m_verdictNote, over ? kRed : kGreen);
@@ -178,13 +184,16 @@ void Module3Window::calculate() {
 }
 
 // The module 3 session's own calculation, which keeps the equivalent-diameter method with the pile.
-module1::Outcome Module3Window::computePile(bool intoPages) { return session().compute(now(), intoPages); }
+module1::Outcome Module3Window::computePile(bool intoPages) {
+    return session().compute(now(), intoPages);
+}
 
 sp::solve::DepthSolution Module3Window::solveDepth(const sp::solve::Target& target, long long step) const {
     return sp::solve::solveDepth(session().inputs(), target, step);
 }
 
-std::optional<sp::solve::DiameterSolution> Module3Window::leastDiameter(const sp::solve::Target& target) const {
+std::optional<sp::solve::DiameterSolution>
+Module3Window::leastDiameter(const sp::solve::Target& target) const {
     return sp::solve::leastDiameter(session().inputs(), target);
 }
 

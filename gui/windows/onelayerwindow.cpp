@@ -22,8 +22,6 @@
 
 namespace sp::gui::windows {
 
-using namespace sp::module1;
-
 using frame::q;
 
 using namespace sp::core;
@@ -33,7 +31,8 @@ namespace {
 constexpr int kFieldWidth = 89;
 constexpr int kProcessWidth = 193;
 
-const char* const kAllBoxes[] = {kBoxDeq, kBoxRatio, kBoxZetaR, kBoxRa, kBoxRc};
+const char* const kAllBoxes[] = {module1::kBoxDeq, module1::kBoxRatio, module1::kBoxZetaR, module1::kBoxRa,
+                                 module1::kBoxRc};
 
 QGridLayout* groupGrid(QGroupBox* group) {
     auto* grid = new QGridLayout(group);
@@ -46,30 +45,32 @@ QGridLayout* groupGrid(QGroupBox* group) {
 } // namespace
 
 OneLayerWindow::OneLayerWindow(const QString& windowClass, int height, const QString& deqLabel,
-                               std::unique_ptr<Session> session, QWidget* parent)
+                               std::unique_ptr<module1::Session> session, QWidget* parent)
     : OptimisingWindow(windowClass, height, parent), m_session(std::move(session)) {
     showDocumentsOf(m_session->documents());
     buildInputs();
-    addResultBox(kBoxDeq, deqLabel);
-    addResultBox(kBoxRatio, QStringLiteral("承载力计算采用深径比 hr/deq"));
-    QLineEdit* zetaBox = addResultBox(kBoxZetaR, QStringLiteral("嵌岩段侧阻和端阻综合系数 ζr"));
+    addResultBox(module1::kBoxDeq, deqLabel);
+    addResultBox(module1::kBoxRatio, QStringLiteral("承载力计算采用深径比 hr/deq"));
+    QLineEdit* zetaBox = addResultBox(module1::kBoxZetaR, QStringLiteral("嵌岩段侧阻和端阻综合系数 ζr"));
     // Past the end of the ζr table Ra stops growing with hr; the box says so with a marker.
     m_zetaNote =
         zetaBox->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
     m_zetaNote->setObjectName(QStringLiteral("act_zetaNote"));
     m_zetaNote->setVisible(false);
-    addResultBox(kBoxRa, QStringLiteral("单桩竖向承载力特征值 Ra(kN)"));
-    addResultBox(kBoxRc, QStringLiteral("单桩正截面受压承载力 Rc(kN)"));
-    connect(addResultAction("cbt_Solve", QStringLiteral("反算"), QStringLiteral("按要求的承载力求最小嵌岩深度")),
-            &QPushButton::clicked, this, &OneLayerWindow::onSolve);
-    connect(addResultAction("cbt_Chart", QStringLiteral("图表"), QStringLiteral("承载力随嵌岩深度变化的曲线")),
-            &QPushButton::clicked, this, &OneLayerWindow::onChart);
+    addResultBox(module1::kBoxRa, QStringLiteral("单桩竖向承载力特征值 Ra(kN)"));
+    addResultBox(module1::kBoxRc, QStringLiteral("单桩正截面受压承载力 Rc(kN)"));
+    connect(
+        addResultAction("cbt_Solve", QStringLiteral("反算"), QStringLiteral("按要求的承载力求最小嵌岩深度")),
+        &QPushButton::clicked, this, &OneLayerWindow::onSolve);
+    connect(
+        addResultAction("cbt_Chart", QStringLiteral("图表"), QStringLiteral("承载力随嵌岩深度变化的曲线")),
+        &QPushButton::clicked, this, &OneLayerWindow::onChart);
 }
 
 OneLayerWindow::~OneLayerWindow() = default;
 
 QLabel* OneLayerWindow::addRow(QGridLayout* grid, int row, const char* labelName, const QString& text,
-                                QWidget* fieldWidget) {
+                               QWidget* fieldWidget) {
     return windows::addFieldRow(grid, row, labelName, text, fieldWidget);
 }
 
@@ -84,12 +85,12 @@ QGridLayout* OneLayerWindow::buildPileGroup() {
     pile->setObjectName(QStringLiteral("gpb_jizhuangcanshu"));
     QGridLayout* grid = groupGrid(pile);
     m_sectionFields = std::make_unique<windows::SectionFields>(pile, grid, 0);
-    const SectionSetup round = sectionSetup(SectionType::Round);
-    m_depth = fieldBox(pile, kFieldHr, round.depthItems, true, kFieldWidth);
+    const module1::SectionSetup round = module1::sectionSetup(SectionType::Round);
+    m_depth = fieldBox(pile, module1::kFieldHr, round.depthItems, true, kFieldWidth);
     m_depth->setEditText(q(round.depthText));
-    m_grade = fieldBox(pile, "cbb_hnt", gradeItems(), false, kFieldWidth);
+    m_grade = fieldBox(pile, "cbb_hnt", module1::gradeItems(), false, kFieldWidth);
     m_grade->setCurrentIndex(kDefaultGrade);
-    m_process = fieldBox(pile, "cbb_czgy", processItems(), false, kFieldWidth);
+    m_process = fieldBox(pile, "cbb_czgy", module1::processItems(), false, kFieldWidth);
     m_process->setCurrentIndex(kDefaultProcess);
     m_process->setFixedWidth(kProcessWidth);
     addRow(grid, 3, "lb_hr", QStringLiteral("桩身嵌岩深度   hr (mm)"), m_depth);
@@ -104,9 +105,9 @@ QGridLayout* OneLayerWindow::buildRockGroup() {
     rock->setObjectName(QStringLiteral("gpb_jiyancanshu"));
     QGridLayout* grid = groupGrid(rock);
     m_frk = new QLineEdit(QStringLiteral("25"), rock);
-    m_frk->setObjectName(QString::fromLatin1(kFieldFrk));
+    m_frk->setObjectName(QString::fromLatin1(module1::kFieldFrk));
     m_frk->setFixedWidth(kFieldWidth);
-    m_integrity = fieldBox(rock, kFieldIntegrity, integrityItems(), true, kFieldWidth);
+    m_integrity = fieldBox(rock, module1::kFieldIntegrity, module1::integrityItems(), true, kFieldWidth);
     m_integrity->setEditText(QStringLiteral("较完整"));
     addRow(grid, 0, "lb_frk", QStringLiteral("岩石单轴抗压强度  frk (MPa)"), m_frk);
     addRow(grid, 1, "lb_yswzcd", QStringLiteral("岩体完整程度(或完整性指数)"), m_integrity);
@@ -121,34 +122,39 @@ template <class Change> void OneLayerWindow::change(Change&& apply) {
 }
 
 void OneLayerWindow::connectInputs() {
-    m_sectionFields->onSectionChosen([this](SectionType type) { change([type](Session& s) { s.chooseSection(type); }); });
+    m_sectionFields->onSectionChosen(
+        [this](SectionType type) { change([type](module1::Session& s) { s.chooseSection(type); }); });
     auto setText = [this](const std::string& name, const QString& text) {
-        change([&](Session& s) { s.setFieldText(name, text.toStdString()); });
+        change([&](module1::Session& s) { s.setFieldText(name, text.toStdString()); });
     };
     m_sectionFields->onTextEdited(setText);
     for (QComboBox* box : {m_depth, m_integrity}) {
         const std::string name = box->objectName().toStdString();
-        connect(box, &QComboBox::editTextChanged, this, [setText, name](const QString& text) { setText(name, text); });
+        connect(box, &QComboBox::editTextChanged, this,
+                [setText, name](const QString& text) { setText(name, text); });
     }
-    connect(m_frk, &QLineEdit::textChanged, this, [setText](const QString& text) { setText(kFieldFrk, text); });
+    connect(m_frk, &QLineEdit::textChanged, this,
+            [setText](const QString& text) { setText(module1::kFieldFrk, text); });
     connect(m_grade, &QComboBox::currentIndexChanged, this,
-            [this](int position) { change([position](Session& s) { s.chooseGrade(position); }); });
+            [this](int position) { change([position](module1::Session& s) { s.chooseGrade(position); }); });
     connect(m_process, &QComboBox::currentIndexChanged, this,
-            [this](int position) { change([position](Session& s) { s.chooseProcess(position); }); });
+            [this](int position) { change([position](module1::Session& s) { s.chooseProcess(position); }); });
 }
 
-Inputs OneLayerWindow::inputs() const {
-    Inputs in = session().inputs();
+module1::Inputs OneLayerWindow::inputs() const {
+    module1::Inputs in = session().inputs();
     in.precision = precision();
     return in;
 }
 
-QWidget* OneLayerWindow::field(const std::string& name) const { return findChild<QWidget*>(q(name)); }
+QWidget* OneLayerWindow::field(const std::string& name) const {
+    return findChild<QWidget*>(q(name));
+}
 
 void OneLayerWindow::calculate() {
     session().choosePrecision(precision());
     const bool intoPages = !optimisationMode();
-    const Outcome outcome = computePile(intoPages);
+    const module1::Outcome outcome = computePile(intoPages);
     render();
     showCalculationEnd(outcome.kind, outcome.message, intoPages);
     emit contentChanged();
@@ -178,7 +184,7 @@ void OneLayerWindow::onSolve() {
     showSolved(applyDepth(solution, intoPages), intoPages);
 }
 
-void OneLayerWindow::showSolved(const Outcome& outcome, bool intoPages) {
+void OneLayerWindow::showSolved(const module1::Outcome& outcome, bool intoPages) {
     render();
     showCalculationEnd(outcome.kind, outcome.message, intoPages);
     emit contentChanged();
@@ -207,14 +213,14 @@ void OneLayerWindow::render() {
     const QString zetaNote = q(session().zetaNote());
     m_zetaNote->setVisible(!zetaNote.isEmpty());
     m_zetaNote->setToolTip(zetaNote);
-    resultBox(QString::fromLatin1(kBoxZetaR))->setToolTip(zetaNote);
+    resultBox(QString::fromLatin1(module1::kBoxZetaR))->setToolTip(zetaNote);
     showCalculated(session().calculated());
 }
 
 void OneLayerWindow::renderFields() {
-    const Inputs& in = session().inputs();
+    const module1::Inputs& in = session().inputs();
     if (m_sectionFields->show(in.section, in.d, in.c))
-        refill(m_depth, sectionSetup(in.section).depthItems, in.hr);
+        refill(m_depth, module1::sectionSetup(in.section).depthItems, in.hr);
     showText(m_depth, in.hr);
     showText(m_integrity, in.integrity);
     if (m_frk->text() != q(in.frk)) {

@@ -15,13 +15,13 @@
 
 namespace sp::gui::windows {
 
-using namespace sp::module2;
-
 namespace {
 
 bool isNumberColumn(int column) {
-    return column != kColLayer && column != kColWeathering && column != kColIntegrity && column != kColShare &&
-           column != kColShareBar && column != kColRemark && column != kColHardness;
+    return column != module2::kColLayer && column != module2::kColWeathering &&
+           column != module2::kColIntegrity && column != module2::kColShare &&
+           column != module2::kColShareBar && column != module2::kColRemark &&
+           column != module2::kColHardness;
 }
 
 // Number cells show two decimals; the popup columns offer their lists; the share column is a bar.
@@ -36,16 +36,19 @@ public:
             if (const auto v = core::readStrict(option->text.toStdString()))
                 option->text = QString::number(*v, 'f', 2);
         }
-        option->displayAlignment = (column <= kColShare ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        option->displayAlignment =
+            (column <= module2::kColShare ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (index.column() != kColShareBar) {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.column() != module2::kColShareBar) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
         const std::string text = index.data().toString().toStdString();
-        const double share = core::readLenient(text.empty() || text.back() != '%' ? text : text.substr(0, text.size() - 1));
+        const double share =
+            core::readLenient(text.empty() || text.back() != '%' ? text : text.substr(0, text.size() - 1));
         QStyleOptionProgressBar bar;
         bar.rect = option.rect.adjusted(2, 3, -2, -3);
         bar.minimum = 0;
@@ -55,11 +58,13 @@ public:
         QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter);
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         const int column = index.column();
-        if (column == kColWeathering || column == kColIntegrity) {
+        if (column == module2::kColWeathering || column == module2::kColIntegrity) {
             auto* box = new QComboBox(parent);
-            for (const auto& item : column == kColWeathering ? weatheringItems() : integrityClassItems())
+            for (const auto& item : column == module2::kColWeathering ? module2::weatheringItems()
+                                                                      : module2::integrityClassItems())
                 box->addItem(QString::fromStdString(item));
             return box;
         }
@@ -91,22 +96,25 @@ public:
 
 } // namespace
 
-RockLayerView::RockLayerView(QWidget* parent) : QTableWidget(kMaxLayers, kColumnCount, parent) {
+RockLayerView::RockLayerView(QWidget* parent)
+    : QTableWidget(module2::kMaxLayers, module2::kColumnCount, parent) {
     setObjectName(QStringLiteral("StringGrid_QB2"));
     setItemDelegate(new CellDelegate(this));
     QStringList headers;
-    for (int column = 0; column < kColumnCount; ++column)
-        headers << QString::fromUtf8(columnHeader(column));
+    for (int column = 0; column < module2::kColumnCount; ++column)
+        headers << QString::fromUtf8(module2::columnHeader(column));
     setHorizontalHeaderLabels(headers);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(24);
     horizontalHeader()->setSectionsMovable(false);
     // Each column is widened to its header and, for numbers, its widest value.
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < module2::kColumnCount; ++column) {
         const int designed = module2::columnWidth(column);
-        const QStringList cells = isNumberColumn(column) ? QStringList{optimise::widestTwoDecimalValue()} : QStringList{};
-        setColumnWidth(column, optimise::fittedColumnWidth(*this, *horizontalHeader(), cells, {headers[column]},
-                                                           designed ? designed : columnWidth(column)));
+        const QStringList cells =
+            isNumberColumn(column) ? QStringList{optimise::widestTwoDecimalValue()} : QStringList{};
+        setColumnWidth(column,
+                       optimise::fittedColumnWidth(*this, *horizontalHeader(), cells, {headers[column]},
+                                                   designed ? designed : columnWidth(column)));
     }
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -117,13 +125,15 @@ RockLayerView::RockLayerView(QWidget* parent) : QTableWidget(kMaxLayers, kColumn
     });
 }
 
-void RockLayerView::onEdited(std::function<void(int, int, const QString&)> handler) { m_edited = std::move(handler); }
+void RockLayerView::onEdited(std::function<void(int, int, const QString&)> handler) {
+    m_edited = std::move(handler);
+}
 
-void RockLayerView::show(const RockLayerGrid& grid) {
+void RockLayerView::show(const module2::RockLayerGrid& grid) {
     m_filling = true;
     setRowCount(grid.layerCount());
     for (int row = 0; row < grid.layerCount(); ++row) {
-        for (int column = 0; column < kColumnCount; ++column) {
+        for (int column = 0; column < module2::kColumnCount; ++column) {
             QTableWidgetItem* cell = item(row, column);
             if (!cell) {
                 cell = new QTableWidgetItem;
@@ -131,7 +141,7 @@ void RockLayerView::show(const RockLayerGrid& grid) {
             }
             cell->setText(QString::fromStdString(grid.cell(row + 1, column)));
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (cellEditable(column))
+            if (module2::cellEditable(column))
                 flags |= Qt::ItemIsEditable;
             cell->setFlags(flags);
         }

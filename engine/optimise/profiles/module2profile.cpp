@@ -63,7 +63,7 @@ struct Coefficients {
     std::string c2Text;
 };
 
-// A socket length as the grid cell shows it (FixedText, 10 digits, 2 decimals) and as the
+// A socket length as the grid cell shows it (fixedText, 10 digits, 2 decimals) and as the
 // calculation reads the cell back.
 struct SocketLengthCell {
     std::string text;

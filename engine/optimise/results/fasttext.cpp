@@ -35,7 +35,7 @@ constexpr std::array<std::uint64_t, 16> kIntegerPowers = {1ULL,
 // decided from the double product alone: the text then has all its integer digits and
 // `decimals` decimals within `significant` digits. value·10^decimals is within a few 1e-9 of the
 // exact product (below 1e15 it errs by half a unit in the last place at most), and the 18-digit
-// expansion FixedText starts from differs from the exact value by far less; so a fraction more
+// expansion fixedText starts from differs from the exact value by far less; so a fraction more
 // than 1e-6 away from one half rounds the same way in both.
 bool roundedUnits(double value, int significant, int decimals, std::uint64_t& units) {
     if (!(value >= 0.0) || decimals < 0 || significant < 1 || significant > 15 || decimals > significant)
@@ -74,7 +74,7 @@ std::size_t copied(char* out, const std::string& text) {
     return n;
 }
 
-// What the precision choices hand to FixedText: the value itself or the value cut toward zero to
+// What the precision choices hand to fixedText: the value itself or the value cut toward zero to
 // a multiple of 10 or 100, and the decimals.
 double precisionValue(double value, core::Precision precision, int& decimals) {
     switch (precision) {

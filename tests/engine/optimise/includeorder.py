@@ -12,7 +12,7 @@ import sys
 
 ORDER = ["options", "run", "results", "profiles"]
 PAGE = len(ORDER)  # the files at the top of the folder
-INCLUDE = re.compile(r'^\s*#\s*include\s*["<]optimise/([^">]+)[">]')
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<](?:engine/)?optimise/([^">]+)[">]')
 
 
 def folder_of(path):
