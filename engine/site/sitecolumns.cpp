@@ -55,7 +55,7 @@ HeaderName splitUnit(std::string_view text) {
 
 std::string numberText(double value) { return core::generalText(value); }
 
-std::string metresText(long long millimetres) {
+std::string exactMetresText(long long millimetres) {
     const long long whole = std::llabs(millimetres);
     std::string text = std::to_string(whole / 1000) + ".";
     const std::string part = std::to_string(whole % 1000);

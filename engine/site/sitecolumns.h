@@ -75,7 +75,7 @@ private:
 // A number as a message shows it: 12.5, 1200, -3.25.
 std::string numberText(double value);
 // Millimetres as metres with three decimals: 1234 → "1.234".
-std::string metresText(long long millimetres);
+std::string exactMetresText(long long millimetres);
 // A value from the file as a message quotes it, cut short when long.
 std::string quotedText(std::string_view text);
 

@@ -168,7 +168,7 @@ std::vector<Borehole> readBoreholes(const Table& table, const std::string& fileN
         const std::string firstRow = "row " + std::to_string(firstRows[found->second]);
         if (!fresh && collar && cells.millimetres(HCollar, *collar) != hole.collar)
             cells.fail(HCollar, "the collar differs from the hole's first row (" + firstRow + ": " +
-                                    metresText(hole.collar) + " m)");
+                                    exactMetresText(hole.collar) + " m)");
         if (!fresh && xy && (!hole.x || *hole.x != xy->first || *hole.y != xy->second))
             cells.fail(!hole.x || *hole.x != xy->first ? HX : HY,
                        hole.x ? "X and Y differ from the hole's first row (" + firstRow + ": " + numberText(*hole.x) +
@@ -182,9 +182,9 @@ std::vector<Borehole> readBoreholes(const Table& table, const std::string& fileN
         if (s.bottom <= top) {
             if (hole.strata.empty())
                 cells.fail(HBottom, "the bottom must lie below the collar, more than 0 m, not " +
-                                        metresText(s.bottom) + " m");
-            cells.fail(HBottom, "the bottom " + metresText(s.bottom) + " m is not below the stratum above it (" +
-                                    metresText(top) + " m, row " + std::to_string(hole.strata.back().row) + ")");
+                                        exactMetresText(s.bottom) + " m");
+            cells.fail(HBottom, "the bottom " + exactMetresText(s.bottom) + " m is not below the stratum above it (" +
+                                    exactMetresText(top) + " m, row " + std::to_string(hole.strata.back().row) + ")");
         }
         s.name = cells.needText(HName);
         s.kind = wordOf(cells, HKind, kKinds);

@@ -103,8 +103,7 @@ TEST_F(DesignCli, HelpShowsTheCommand) {
 }
 
 // The example site of the README, designed end to end from the CSV files and from the workbook.
-// It runs once the readers and the design are in.
-TEST_F(DesignCli, DISABLED_ExampleSiteIsDesignedEndToEnd) {
+TEST_F(DesignCli, ExampleSiteIsDesignedEndToEnd) {
     const std::string settings = " --settings " + example("settings.json");
     const CliRun r = runArguments("design " + example("boreholes.csv") + " " + example("piles.csv") + settings + " " +
                                   outArgs() + " --csv " + quoted(m_dir / "out" / "桩长表.csv"));
