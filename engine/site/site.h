@@ -105,7 +105,10 @@ struct Design {
     std::optional<long long> holeMustReach; // hole: the elevation the hole must reach, mm
 };
 
-// The key a reason has in the CLI's JSON and the tables: "norock", "rc", …; "" for None.
+// What a reason is called: its key in the command line's JSON ("norock", "rc", …; "" for None), its
+// label in the table's 结果 column ("满足" for None), and the message a pile without an answer gets.
 const char* reasonKey(Reason reason);
+const char* reasonLabel(Reason reason);
+const char* reasonMessage(Reason reason);
 
 } // namespace sp::site

@@ -187,24 +187,6 @@ void checkSettings(const Settings& settings) {
 
 } // namespace
 
-const char* reasonMessage(Reason reason) {
-    switch (reason) {
-    case Reason::None:
-        return "";
-    case Reason::NoRock:
-        return kMsgNoRock;
-    case Reason::Rc:
-        return kMsgRc;
-    case Reason::Layers:
-        return kMsgLayers;
-    case Reason::Unreachable:
-        return kMsgUnreachable;
-    case Reason::Hole:
-        return kMsgHole;
-    }
-    return "";
-}
-
 bool isSound(const Stratum& s) {
     return s.kind == Kind::Rock &&
            (s.weathering == Weathering::Moderate || s.weathering == Weathering::Slight) &&

@@ -17,16 +17,6 @@
 
 namespace sp::site {
 
-// The messages of a pile without an answer, one sentence each.
-inline constexpr const char* kMsgNoRock = "钻孔内桩顶以下无可嵌岩的基岩";
-inline constexpr const char* kMsgRc = "桩身强度Rc小于轴力设计值N";
-inline constexpr const char* kMsgLayers = "嵌岩段岩层超过9层";
-inline constexpr const char* kMsgUnreachable = "钻孔深度内承载力不足";
-inline constexpr const char* kMsgHole = "钻孔深度不足，桩底以下持力层厚度无法确认";
-
-// The message of a reason; "" for None.
-const char* reasonMessage(Reason reason);
-
 // Rock a socket can be carried by: 岩, 中风化 or 微风化, 完整, 较完整 or 较破碎, frk > 5 MPa.
 bool isSound(const Stratum& stratum);
 

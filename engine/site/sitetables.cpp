@@ -99,7 +99,7 @@ PileCells pileCells(const Site& site, const Pile& pile, const Design& design) {
     force(kRaRequired, pile.raRequired);
     if (pile.n)
         force(kN, *pile.n);
-    shown[kResult].text = resultText(design.ok ? Reason::None : design.reason);
+    shown[kResult].text = reasonLabel(design.ok ? Reason::None : design.reason);
     if (!design.ok)
         shown[kRemark].text = remarkText(design);
     return cells;
@@ -127,24 +127,6 @@ const std::vector<SheetColumn>& unroundedColumns() {
         return out;
     }();
     return columns;
-}
-
-const char* resultText(Reason reason) {
-    switch (reason) {
-    case Reason::None:
-        return "满足";
-    case Reason::NoRock:
-        return "无持力岩层";
-    case Reason::Rc:
-        return "桩身强度不足";
-    case Reason::Layers:
-        return "分层过多";
-    case Reason::Unreachable:
-        return "承载力不足";
-    case Reason::Hole:
-        return "钻孔深度不足";
-    }
-    return "";
 }
 
 std::string remarkText(const Design& design) {

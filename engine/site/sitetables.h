@@ -26,8 +26,6 @@ const std::vector<handin::SheetColumn>& tableColumns();
 // mm, forces as computed), each titled "… 未修约".
 const std::vector<handin::SheetColumn>& unroundedColumns();
 
-// 结果 for a pile: "满足" with an answer, else what kept it from one ("钻孔深度不足", …).
-const char* resultText(Reason reason);
 // 说明 for a pile without an answer: its message, and the figures the design found on the way
 // (the largest Ra and its toe, or the least carrying toe and how deep the hole must go).
 std::string remarkText(const Design& design);
