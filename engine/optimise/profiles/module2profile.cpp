@@ -5,6 +5,7 @@
 #include "engine/core/tables.h"
 #include "engine/module2/coefficientlookup.h"
 #include "engine/module2/module2calc.h"
+#include "engine/module2/module2evaluateinline.h"
 #include "engine/optimise/options/rowreader.h"
 #include "engine/optimise/profiles/inputlayer.h"
 #include "engine/optimise/profiles/profilecells.h"
@@ -390,7 +391,7 @@ Module2Profile::Evaluation Module2Profile::evaluate(const CandidateSpace& space,
         pile.coefficients = {&looked, 1};
 
     module2::LayerFigures layer;
-    const module2::Evaluation found = module2::evaluate(pile, {&layer, 1});
+    const module2::Evaluation found = module2::evaluateInline(pile, {&layer, 1});
     Evaluation e;
     e.passed = found.passed();
     e.first = found.first;
