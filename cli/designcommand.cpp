@@ -50,7 +50,7 @@ Designed readAndDesign(const DesignRequest& request, const DesignSteps& steps) {
         try {
             run.settings = steps.readSettings(core::pathFromUtf8(request.settings));
         } catch (const std::runtime_error& e) {
-            throw UsageError(request.settings + ": " + e.what());
+            throw UsageError(e.what()); // the reader names the file
         }
     }
     try {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,16 @@ TEST_F(DesignCli, FileItCannotUseExitsTwoWithOneLine) {
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_EQ(lines[0].rfind("socketpile-cli: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("没有这个钻孔表.csv"), std::string::npos) << lines[0];
+
+    // A settings file with a misspelt key: its name once, then the key.
+    const fs::path settings = m_dir / "site.json";
+    std::ofstream(settings) << R"({"stepp": 100})";
+    const CliRun s = runArguments("design " + example("boreholes.csv") + " " + example("piles.csv") + " --settings " +
+                                  quoted(settings) + " " + outArgs());
+    EXPECT_EQ(s.status, 2);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(filesWritten(), 0u);
+    EXPECT_EQ(s.err.rfind("socketpile-cli: " + settings.string() + ": stepp: not a setting", 0), 0u) << s.err;
 }
 
 TEST_F(DesignCli, HelpShowsTheCommand) {

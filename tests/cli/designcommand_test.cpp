@@ -128,7 +128,7 @@ TEST_F(DesignCommand, UnusableFilesWriteNothing) {
         {fakeSteps(d, [] { throw SiteError("piles.csv", 0, "d", "没有这一列"); }), "", "piles.csv: column d: 没有这一列"},
         {fakeSteps(d, [] { throw SiteError("钻孔.csv", 0, "", "cannot read: No such file or directory"); }), "",
          "钻孔.csv: cannot read: No such file or directory"},
-        {fakeSteps(d, {}, [] { throw std::runtime_error("\"step\": expected a whole number of mm above 0, got 0"); }),
+        {fakeSteps(d, {}, [] { throw std::runtime_error("site.json: \"step\": expected a whole number of mm above 0, got 0"); }),
          "site.json", "site.json: \"step\": expected a whole number of mm above 0, got 0"},
     };
     for (const auto& c : cases) {
