@@ -20,6 +20,7 @@ constexpr const char* kBasisByIndex = "岩体完整性指数";
 // Beyond this many millimetres a step or a depth is a slip of the keyboard, and would not fit the
 // integers it is held in.
 constexpr double kLargestMillimetres = 1e9;
+constexpr double kLargestTimes = 1000.0; // below.times: a thousand diameters
 
 [[noreturn]] void refuse(const std::string& key, const std::string& why) { throw std::runtime_error(key + ": " + why); }
 
@@ -36,6 +37,15 @@ double notNegative(const std::string& key, const json& value, const char* unit) 
     const double v = numberOf(key, value);
     if (v < 0.0)
         refuse(key, "must not be negative, not " + shown(value) + (*unit ? " " : "") + unit);
+    return v;
+}
+
+// A number no larger than `largest`: the ground under a toe that must be sound is measured in
+// whole mm, and a figure past any hole would only overflow.
+double notAbove(const std::string& key, const json& value, double largest, const char* unit) {
+    const double v = notNegative(key, value, unit);
+    if (v > largest)
+        refuse(key, shown(value) + (*unit ? " " : "") + unit + " is out of range");
     return v;
 }
 
@@ -79,9 +89,9 @@ void readBelow(const json& value, site::Settings& settings) {
         refuse("below", "must be an object {\"times\": …, \"min\": …}, not " + shown(value));
     for (const auto& [key, item] : value.items()) {
         if (key == "times")
-            settings.belowTimes = notNegative("below.times", item, "");
+            settings.belowTimes = notAbove("below.times", item, kLargestTimes, "");
         else if (key == "min")
-            settings.belowMin = notNegative("below.min", item, "m");
+            settings.belowMin = notAbove("below.min", item, kLargestMillimetres / 1000.0, "m");
         else
             refuse("below." + core::excerpt(key), "not a setting; below has times and min");
     }

@@ -215,7 +215,11 @@ void cutSocket(const Borehole& hole, long long zr, long long z, std::vector<Sock
 }
 
 long long zoneBelow(const Pile& pile, const Settings& settings) {
-    return std::llround(std::max(settings.belowTimes * pile.d, settings.belowMin * 1000.0));
+    // A zone deeper than any hole (or not a number) is held at that bound, so that it never
+    // overflows a depth and never passes.
+    constexpr double kDeepest = 1e15; // mm
+    const double zone = std::max(settings.belowTimes * pile.d, settings.belowMin * 1000.0);
+    return std::llround(zone >= 0.0 && zone < kDeepest ? zone : kDeepest);
 }
 
 GroundBelow groundBelow(const Borehole& hole, long long z, long long zone) {

@@ -70,6 +70,8 @@ TEST(SiteSettings, RefusalsNameTheKey) {
         {R"({"process": "钻孔"})", "process: \"钻孔\" is not one of"},
         {R"({"below": 3})", "below: must be an object"},
         {R"({"below": {"times": -1}})", "below.times: must not be negative"},
+        {R"({"below": {"times": 1e308}})", "below.times: 1e+308 is out of range"},
+        {R"({"below": {"min": 1e300}})", "below.min: 1e+300 m is out of range"},
         {R"({"below": {"min": null}})", "below.min: must be a number"},
         {R"({"below": {"max": 5}})", "below.max: not a setting"},
         {R"({"maxDistance": -0.5})", "maxDistance: must not be negative"},

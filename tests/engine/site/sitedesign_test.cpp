@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -435,6 +437,17 @@ TEST(SiteDesign, GivesTheReasonAPileHasNoAnswer) {
     EXPECT_EQ(six.toe, kCollar - 8300);
     EXPECT_EQ(six.soundLength, 1800);
     EXPECT_EQ(six.passes, std::vector<std::string>(5, "溶洞"));
+
+    // A zone under the toe past any hole, or not a number (settings no file gives), is never sound
+    // ground inside the hole, and overflows no depth.
+    for (const double times : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        Settings endless;
+        endless.belowTimes = times;
+        const Design never = designPile(deep, pileAt(2000, 1000.0), endless);
+        EXPECT_EQ(never.reason, Reason::Hole) << describe(never);
+        ASSERT_TRUE(never.holeMustReach);
+        EXPECT_LT(*never.holeMustReach, kCollar - 30000);
+    }
 
     // The messages, one sentence each.
     EXPECT_STREQ(reasonMessage(Reason::NoRock), "钻孔内桩顶以下无可嵌岩的基岩");
