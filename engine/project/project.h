@@ -9,6 +9,7 @@
 #include "engine/module2/module2session.h"
 #include "engine/optimise/options/optiontable.h"
 #include "engine/project/pileinputs.h"
+#include "engine/project/siteproject.h"
 
 #include <array>
 #include <filesystem>
@@ -58,6 +59,8 @@ struct ModuleState {
 struct Project {
     // Module 1, 2 and 3 at positions 0, 1 and 2; empty for a window the project does not hold.
     std::array<std::optional<ModuleState>, 3> modules;
+    // The site designed pile by pile; empty for a project that holds none.
+    std::optional<SiteState> site;
     std::optional<ModuleState>& module(int number) { return modules.at(static_cast<std::size_t>(number - 1)); }
     const std::optional<ModuleState>& module(int number) const {
         return modules.at(static_cast<std::size_t>(number - 1));

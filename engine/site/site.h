@@ -65,6 +65,7 @@ struct Settings {
     double belowTimes = 3.0;  // the sound ground under the toe: max(belowTimes·d, belowMin)
     double belowMin = 5.0;    // m
     double maxDistance = 3.0; // m, for piles placed by X, Y
+    bool operator==(const Settings&) const = default;
 };
 
 struct Site {
@@ -103,6 +104,7 @@ struct Design {
     std::optional<long long> maxToe;        // unreachable: its toe, elevation mm
     std::optional<long long> leastToe;      // hole: the least carrying toe, elevation mm
     std::optional<long long> holeMustReach; // hole: the elevation the hole must reach, mm
+    bool operator==(const Design&) const = default;
 };
 
 // What a reason is called: its key in the command line's JSON ("norock", "rc", …; "" for None), its
