@@ -53,22 +53,25 @@ struct Label {
     bool operator==(const Label&) const = default;
 };
 
-// One entry of the drawing's legend: a swatch drawn as `swatch` is, and its text.
-struct LegendItem {
-    Shape swatch; // its points are ignored: the legend draws a small box (closed) or a line
-    std::string text;
-    bool operator==(const LegendItem&) const = default;
-};
-
 struct Drawing {
-    std::string caption; // "图 1  ZH4 桩身与钻孔剖面", set under the drawing
+    // "ZH4 桩身与钻孔剖面": the window's title over it, the book's caption under it (with the
+    // figure's number the book gives it). Everything else, the legend too, is shapes and labels.
+    std::string caption;
     double width = 160.0;  // mm
     double height = 200.0; // mm
     // Drawn in order: shapes, then labels on top.
     std::vector<Shape> shapes;
     std::vector<Label> labels;
-    std::vector<LegendItem> legend; // set under the drawing, before the caption
     bool operator==(const Drawing&) const = default;
 };
+
+// The lines that draw a closed shape's fill pattern (Hatch, CrossHatch; Dots as short strokes),
+// clipped to the shape, in mm: the same lines on screen, in a picture and on paper. Empty for a
+// shape that is not closed or has no pattern.
+struct Segment {
+    Point from, to;
+    bool operator==(const Segment&) const = default;
+};
+std::vector<Segment> patternLines(const Shape& shape);
 
 } // namespace sp::handin

@@ -12,7 +12,10 @@
 
 #include "engine/site/site.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace sp::site {
@@ -58,5 +61,12 @@ Design designPile(const Borehole& hole, const Pile& pile, const Settings& settin
 // Every pile of the site, in the site's order, spread over `threads` threads (0: every core).
 // std::invalid_argument for a step not above 0 or a pile whose hole is not the site's.
 std::vector<Design> designSite(const Site& site, const Settings& settings, unsigned threads = 0);
+
+// The same for a window that shows progress and may cancel: `progress` is told the number of piles
+// designed so far, from the worker threads (it must be safe to call from any of them); once `stop`
+// is requested no further pile is begun, and the piles not designed are left as a default Design
+// (ok false, reason None).
+std::vector<Design> designSite(const Site& site, const Settings& settings, unsigned threads,
+                               const std::function<void(std::size_t designed)>& progress, std::stop_token stop);
 
 } // namespace sp::site
