@@ -96,12 +96,14 @@ double textWidth(const std::string& markup, double size) {
             bytes = 2;
             code = 0x100;
         }
-        double em = 0.6;
-        if (code >= 0x2E80)
-            em = code == 0x2265 || code == 0x2264 ? 0.6 : 1.0; // ≥ ≤ are narrow
+        double em = 0.6; // digits, most letters, Greek, × and the like
+        if (code >= 0x2000)
+            em = code == 0x2264 || code == 0x2265 || code == 0x2212 ? 0.6 : 1.0; // ≤ ≥ − are narrow
         else if (code == ' ' || code == '.' || code == ',' || code == ':' || code == '(' || code == ')')
             em = 0.32;
-        else if (code >= 0x2000)
+        else if (code == 'm' || code == 'w' || code == 'M' || code == 'W')
+            em = 0.92;
+        else if (code >= 'A' && code <= 'Z')
             em = 0.7;
         width += em * scale * size;
         k += bytes;
