@@ -483,24 +483,32 @@ struct ColumnLabel {
 };
 
 // Sets the labels down one column: left-anchored at `x` (right-anchored with `right`), spread in
-// [low, high]; a label moved out of its free range gets a leader from (`leaderX`, want).
-void setColumn(Canvas& c, const std::vector<ColumnLabel>& labels, double x, bool right, double leaderX, double low,
-               double high, bool boxed) {
+// [low, high]. When any has to leave its free range, the column moves out to `crowdedX` and each
+// label moved from where it wanted to be gets a leader from (`leaderX`, want).
+void setColumn(Canvas& c, const std::vector<ColumnLabel>& labels, double x, double crowdedX, bool right,
+               double leaderX, double low, double high, bool boxed) {
     std::vector<Slot> slots;
     for (const ColumnLabel& l : labels)
         slots.push_back({l.want, lineHeight(l.size), l.priority});
     spread(slots, low, high, 0.3);
+    std::vector<bool> moved(labels.size(), false);
+    bool crowded = false;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const double half = lineHeight(labels[k].size) / 2;
+        const double y = slots[k].at;
+        const bool free = y - half >= labels[k].freeFrom - 1e-9 && y + half <= labels[k].freeTo + 1e-9;
+        moved[k] = slots[k].placed && !free && std::abs(y - labels[k].want) > 0.2;
+        crowded = crowded || moved[k];
+    }
+    if (crowded)
+        x = crowdedX;
     for (std::size_t k = 0; k < labels.size(); ++k) {
         if (!slots[k].placed)
             continue;
         const ColumnLabel& l = labels[k];
         const double y = slots[k].at;
-        const double half = lineHeight(l.size) / 2;
-        const bool free = y - half >= l.freeFrom - 1e-9 && y + half <= l.freeTo + 1e-9;
-        if (!free && std::abs(y - l.want) > 0.2) {
-            const double reach = right ? x + 0.5 : x - 0.5;
-            c.line({leaderX, l.want}, {reach, y}, 0.15, kLeaderInk);
-        }
+        if (moved[k])
+            c.line({leaderX, l.want}, {right ? x + 0.4 : x - 0.4, y}, 0.15, kLeaderInk);
         c.text({x, y}, l.text, l.size, right ? Anchor::Right : Anchor::Left, l.colour, boxed);
     }
 }
@@ -608,11 +616,11 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
         // The ground line at the collar.
         c.line({kBandLeft - 2.0, v.y(hole.collar)}, {kBandRight + 2.0, v.y(hole.collar)}, 0.4);
     }
-    setColumn(c, names, kNameX, false, kElevationEnd + 0.5, kPlotTop, kPlotBottom, false);
-    setColumn(c, bottoms, kElevationX + 0.8, false, kElevationX, kPlotTop, kPlotBottom, false);
+    setColumn(c, names, kNameX, kNameX, false, kElevationEnd + 0.5, kPlotTop, kPlotBottom, false);
+    setColumn(c, bottoms, kElevationX + 0.8, kElevationX + 0.8, false, kElevationX, kPlotTop, kPlotBottom, false);
     // The hole's name over its band, with the collar.
-    c.text({(kBandLeft + kBandRight) / 2, v.y(hole.collar) - 1.0}, hole.name + "  孔口 " + metres(hole.collar),
-           kSmallSize, Anchor::Bottom);
+    c.text({kBandLeft, v.y(top) - 1.0}, hole.name + "  孔口 " + metres(hole.collar), kSmallSize,
+           Anchor::BottomLeft);
 
     const double w = profilePileWidth(pile);
     const double pileLeft = kPileX - w / 2, pileRight = kPileX + w / 2;
@@ -647,10 +655,11 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
     } else {
         // Only its top is known: a heavy line across where it would stand.
         c.line({pileLeft, yTop}, {pileRight, yTop}, 0.6, kFailureInk);
-        legend.failedPile = true;
     }
     leftLabel("桩顶 " + metres(pile.top), yTop - lineHeight(kSmallSize) / 2);
-    c.text({kPileX, yTop - 1.0}, pile.name, kTextSize, Anchor::Bottom, handin::kBlack, true);
+    // Its name over its top where the ground leaves room (the title names it anyway).
+    if (yTop - 1.0 - lineHeight(kTextSize) >= v.y(top) + 0.6)
+        c.text({kPileX, yTop - 1.0}, pile.name, kTextSize, Anchor::Bottom, handin::kBlack, true);
 
     // The socket's pieces, sound ones with their lengths, the others passed through.
     const double dimX = pileRight + 2.5;
@@ -700,8 +709,10 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
             rightLabel("须钻至 " + metres(*design.holeMustReach), y1, y1 + 3.0, kFailureInk, 90.0);
         legend.zone = true;
     }
-    setColumn(c, left, pileLeft - 1.5, true, pileLeft, kPlotTop, kPlotBottom, true);
-    setColumn(c, right, dimX + 2.0, false, dimX + 0.5, kPlotTop, kPlotBottom, true);
+    // Both columns beside the pile keep below the ground's line and the hole's name over it.
+    const double columnsTop = v.y(top) + 0.6;
+    setColumn(c, left, pileLeft - 1.5, pileLeft - 4.5, true, pileLeft - 0.3, columnsTop, kPlotBottom, true);
+    setColumn(c, right, dimX + 2.0, dimX + 5.0, false, dimX + 1.2, columnsTop, kPlotBottom, true);
 
     // The title: the pile and its hole, and what was found.
     c.text({4.0, 4.0}, pile.name + "  钻孔 " + hole.name + "  " + sectionText(pile), kTitleSize, Anchor::TopLeft);
@@ -713,7 +724,9 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
     } else {
         c.text({4.0, 9.5}, "R_{a,req} = " + kilonewtons(pile.raRequired) + " kN    " + site::reasonMessage(design.reason),
                kTextSize, Anchor::TopLeft, kFailureInk);
-        const std::string figures = failureFigures(design);
+        std::string figures = failureFigures(design);
+        if (design.reason == Reason::Rc && pile.n)
+            figures = "R_{c} = " + kilonewtons(design.rc) + " kN < N = " + kilonewtons(*pile.n) + " kN";
         if (!figures.empty())
             c.text({4.0, 14.0}, figures, kSmallSize, Anchor::TopLeft, kFailureInk);
     }
@@ -731,7 +744,7 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
     (void)settings;
     constexpr double kWidth = 250.0, kHeight = 150.0;
     constexpr double kAxisX = 16.0;
-    constexpr double kLeft = 22.0, kRight = 246.0;
+    constexpr double kLeft = 22.0, kRight = 243.0;
     constexpr double kPlotTop = 20.0, kPlotBottom = 112.0;
     Canvas c;
     Legend legend;
@@ -849,6 +862,17 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
     v.y0 = kPlotTop + 2.0;
     elevationAxis(c, v, kAxisX, kPlotTop, kPlotBottom);
 
+    struct Box {
+        double x0, x1, y0, y1;
+    };
+    std::vector<Box> taken;
+    auto free = [&](const Box& b) {
+        for (const Box& t : taken)
+            if (b.x0 < t.x1 && t.x0 < b.x1 && b.y0 < t.y1 && t.y0 < b.y1)
+                return false;
+        return true;
+    };
+
     // Each hole's column, its name under it.
     for (const Station& s : stations) {
         const Borehole& hole = site.holes[s.hole];
@@ -862,7 +886,10 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
                    0.15, kBoundary);
         }
         c.rect(x0, v.y(hole.collar), x1, v.y(hole.collar - hole.depth()), 0.3);
-        c.text({s.x, v.y(hole.collar - hole.depth()) + 1.0}, hole.name, kSmallSize, Anchor::Top);
+        const double nameY = v.y(hole.collar - hole.depth()) + 1.0;
+        const double nameW = textWidth(hole.name, kSmallSize);
+        c.text({s.x, nameY}, hole.name, kSmallSize, Anchor::Top);
+        taken.push_back({s.x - nameW / 2 - 0.3, s.x + nameW / 2 + 0.3, nameY, nameY + lineHeight(kSmallSize)});
     }
 
     // The ground line and the rock head, each joined from hole to hole.
@@ -896,16 +923,6 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
     flushHead();
 
     // The piles, their names above them in as many rows as keep them apart, their toes under them.
-    struct Box {
-        double x0, x1, y0, y1;
-    };
-    std::vector<Box> taken;
-    auto free = [&](const Box& b) {
-        for (const Box& t : taken)
-            if (b.x0 < t.x1 && t.x0 < b.x1 && b.y0 < t.y1 && t.y0 < b.y1)
-                return false;
-        return true;
-    };
     std::vector<std::string> failures;
     for (const Station& s : stations) {
         double x = s.x + columnW * f / 2;
@@ -924,7 +941,6 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
                 (ok ? legend.pile : legend.failedPile) = true;
             } else {
                 c.line({x0, yTop}, {x1, yTop}, 0.6, kFailureInk);
-                legend.failedPile = true;
             }
             if (!ok)
                 failures.push_back(pile.name + "（" + (d ? site::reasonLabel(d->reason) : "未计算") + "）");
