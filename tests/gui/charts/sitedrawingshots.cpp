@@ -1,5 +1,6 @@
-// The site's drawings painted to PNG files, to look at: every pile's profile and a section through
-// each row of piles of a site (by default the example site), at 10 pixels to the millimetre.
+// The site's drawings painted to PNG files, to look at: every pile's profile, a section through
+// each row of piles of a site (by default the example site) and one through all its piles in the
+// file's order, at 10 pixels to the millimetre.
 //   site_drawing_demo FOLDER [BOREHOLES PILES]
 #include "gui/handin/drawingpainter.h"
 
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
             const site::Borehole& hole = s.holes[s.piles[k].hole];
             rows[hole.y ? *hole.y : -1e300].push_back(k);
         }
+        std::vector<std::size_t> all(s.piles.size());
+        for (std::size_t k = 0; k < all.size(); ++k)
+            all[k] = k;
+        if (!save(charts::siteSection(s, designs, all, settings), folder.filePath(QStringLiteral("section-all.png"))))
+            return 1;
         int n = 0;
         for (const auto& [y, line] : rows)
             if (!save(charts::siteSection(s, designs, line, settings),
