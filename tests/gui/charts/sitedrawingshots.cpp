@@ -2,6 +2,7 @@
 // each row of piles of a site (by default the example site) and one through all its piles in the
 // file's order, at 10 pixels to the millimetre.
 //   site_drawing_demo FOLDER [BOREHOLES PILES]
+#include "gui/charts/drawingview.h"
 #include "gui/handin/drawingpainter.h"
 
 #include "engine/charts/sitedrawings.h"
@@ -10,7 +11,7 @@
 #include "engine/site/sitereader.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -36,7 +37,7 @@ bool save(const handin::Drawing& drawing, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc != 2 && argc != 4) {
         std::fprintf(stderr, "usage: site_drawing_demo FOLDER [BOREHOLES PILES]\n");
         return 2;
@@ -67,6 +68,16 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < all.size(); ++k)
             all[k] = k;
         if (!save(charts::siteSection(s, designs, all, settings), folder.filePath(QStringLiteral("section-all.png"))))
+            return 1;
+        // As the window shows them: a profile and a section in a DrawingView of a usual size.
+        gui::charts::DrawingView view;
+        view.setDrawing(charts::pileProfile(s.holes[s.piles[3].hole], s.piles[3], designs[3], settings));
+        view.resize(520, 640);
+        if (!view.grab().save(folder.filePath(QStringLiteral("view-profile.png"))))
+            return 1;
+        view.setDrawing(charts::siteSection(s, designs, all, settings));
+        view.resize(900, 560);
+        if (!view.grab().save(folder.filePath(QStringLiteral("view-section.png"))))
             return 1;
         int n = 0;
         for (const auto& [y, line] : rows)
