@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QApplication>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <cstdio>
 #include <exception>
@@ -32,6 +34,26 @@ bool save(const handin::Drawing& drawing, const QString& path) {
     gui::handin::paintDrawing(painter, drawing, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.end();
     return image.save(path);
+}
+
+// The drawings at their size in mm, one to an A4 page of a PDF, as a book prints them.
+bool savePdf(const std::vector<handin::Drawing>& drawings, const QString& path) {
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(1200);
+    QPainter painter(&pdf);
+    const double dotsPerMm = pdf.resolution() / 25.4;
+    for (std::size_t k = 0; k < drawings.size(); ++k) {
+        const handin::Drawing& d = drawings[k];
+        if (k > 0) {
+            pdf.setPageOrientation(d.width > d.height ? QPageLayout::Landscape : QPageLayout::Portrait);
+            pdf.newPage();
+        } else {
+            pdf.setPageOrientation(d.width > d.height ? QPageLayout::Landscape : QPageLayout::Portrait);
+        }
+        gui::handin::paintDrawing(painter, d, QRectF(10 * dotsPerMm, 10 * dotsPerMm, d.width * dotsPerMm, d.height * dotsPerMm));
+    }
+    return painter.end();
 }
 
 } // namespace
@@ -78,6 +100,10 @@ int main(int argc, char** argv) {
         view.setDrawing(charts::siteSection(s, designs, all, settings));
         view.resize(900, 560);
         if (!view.grab().save(folder.filePath(QStringLiteral("view-section.png"))))
+            return 1;
+        if (!savePdf({charts::pileProfile(s.holes[s.piles[3].hole], s.piles[3], designs[3], settings),
+                      charts::siteSection(s, designs, all, settings)},
+                     folder.filePath(QStringLiteral("drawings.pdf"))))
             return 1;
         int n = 0;
         for (const auto& [y, line] : rows)
