@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <map>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -698,7 +696,7 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
     // The ground under the toe that must be sound.
     if (toe && (design.ok || design.reason == Reason::Hole)) {
         const double y0 = v.y(*toe), y1 = v.y(*toe - zone);
-        const double x = dimX + (design.ok ? 0.0 : 0.0);
+        const double x = dimX;
         const double inside = std::min(y1, v.y(holeBottom));
         c.add({{x - 1.5, y0}, {x, y0}, {x, std::max(y0, inside)}}, false, 0.35, kZoneInk);
         if (inside < y1)
@@ -739,9 +737,10 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
 // ---------------------------------------------------------------------------------------------
 // A section through a line of piles
 
+// The settings are not read: a section shows what the designs found, the zones under the toes
+// are each pile's profile's.
 handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& designs,
-                            const std::vector<std::size_t>& line, const site::Settings& settings) {
-    (void)settings;
+                            const std::vector<std::size_t>& line, const site::Settings& /*settings*/) {
     constexpr double kWidth = 250.0, kHeight = 150.0;
     constexpr double kAxisX = 16.0;
     constexpr double kLeft = 22.0, kRight = 243.0;
