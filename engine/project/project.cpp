@@ -10,6 +10,9 @@
 #include "engine/optimise/optimisepage.h"
 #include "engine/project/jsonplaces.h"
 #include "engine/project/jsontext.h"
+#include "engine/project/sitegrids.h"
+#include "engine/project/sitelines.h"
+#include "engine/project/sitesettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -178,6 +181,79 @@ ModuleState readModule(const json& value, int module, const JsonPath& base) {
     return state;
 }
 
+// A grid: rows of cell texts, as typed (a table being mended is kept as it stands).
+SiteGrid readGrid(const json& value, const JsonPath& base) {
+    if (!value.is_array())
+        fail(base, std::string("expected a JSON array of rows, got ") + value.type_name());
+    SiteGrid grid;
+    grid.reserve(value.size());
+    for (std::size_t r = 0; r < value.size(); ++r) {
+        const json& row = value[r];
+        const JsonPath path = at(base, r);
+        if (!row.is_array())
+            fail(path, std::string("expected a JSON array of cell texts, got ") + row.type_name());
+        std::vector<std::string> cells;
+        cells.reserve(row.size());
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (!row[c].is_string())
+                fail(at(path, c), std::string("expected a JSON string, got ") + row[c].type_name());
+            cells.push_back(row[c].get<std::string>());
+        }
+        grid.push_back(std::move(cells));
+    }
+    return grid;
+}
+
+std::vector<site::Design> readResults(const json& value, const JsonPath& base) {
+    if (!value.is_array())
+        fail(base, std::string("expected a JSON array, got ") + value.type_name());
+    std::vector<site::Design> results;
+    results.reserve(value.size());
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        const JsonPath path = at(base, k);
+        const json& line = objectAt(value[k], path);
+        results.push_back(readAt(path, [&] { return readDesignLine(line); }).design);
+    }
+    return results;
+}
+
+SiteState readSite(const json& value, const JsonPath& base) {
+    objectAt(value, base);
+    SiteState state;
+    for (const auto& entry : value.items()) {
+        const std::string& key = entry.key();
+        const json& item = entry.value();
+        const JsonPath path = at(base, key);
+        if (key == "boreholes" || key == "piles") {
+            (key == "boreholes" ? state.boreholes : state.piles) = readGrid(item, path);
+        } else if (key == "boreholesFile" || key == "pilesFile") {
+            (key == "boreholesFile" ? state.boreholesFile : state.pilesFile) =
+                readAt(path, [&]() -> const std::string& { return textOf(item, ""); });
+        } else if (key == "settings") {
+            objectAt(item, path);
+            try {
+                state.settings = siteSettingsOf(item);
+            } catch (const SettingsError& e) {
+                JsonPath place = path;
+                place.insert(place.end(), e.path().begin(), e.path().end());
+                fail(std::move(place), e.why());
+            }
+        } else if (key == "designed") {
+            state.designed = readAt(path, [&] { return flagOf(item, ""); });
+        } else if (key == "designedAt") {
+            const std::string& text = readAt(path, [&]() -> const std::string& { return textOf(item, ""); });
+            if (!core::parseMoment(text))
+                fail(path, "\"" + core::excerpt(text) + "\" is not a moment \"yyyy-MM-dd HH:mm:ss\"");
+            state.designedAt = text;
+        } else if (key == "results") {
+            state.results = readResults(item, path);
+        } else {
+            fail(path, "unknown key for the site");
+        }
+    }
+    return state;
+}
+
 Project readDocument(const json& root) {
     if (!root.is_object())
         fail({}, std::string("expected a JSON object, got ") + root.type_name());
@@ -206,12 +282,16 @@ Project readDocument(const json& root) {
     for (const auto& [key, value] : root.items()) {
         if (key == "format" || key == "version")
             continue;
+        if (key == "site") {
+            project.site = readSite(value, {key});
+            continue;
+        }
         int module = 0;
         for (int k = 0; k < 3; ++k)
             if (key == kModuleKeys[k])
                 module = k + 1;
         if (module == 0)
-            fail({key}, "unknown section (a project has \"module1\", \"module2\" and \"module3\")");
+            fail({key}, "unknown section (a project has \"module1\", \"module2\", \"module3\" and \"site\")");
         project.module(module) = readModule(value, module, {key});
     }
     return project;
@@ -244,6 +324,49 @@ ojson moduleJson(const ModuleState& state, int module) {
         piles.push_back(std::move(item));
     }
     out["piles"] = std::move(piles);
+    return out;
+}
+
+ojson gridJson(const SiteGrid& grid) {
+    ojson rows = ojson::array();
+    for (const auto& row : grid)
+        rows.push_back(row);
+    return rows;
+}
+
+// The results under the names of their piles and holes, as the grids give them; a grid changed
+// since the design so that it no longer reads, or no longer holds as many piles, leaves the names
+// empty (the figures are what the file keeps; opening designs the grids again).
+ojson resultsJson(const SiteState& state) {
+    std::vector<std::pair<std::string, std::string>> names(state.results.size());
+    if (!state.results.empty()) {
+        try {
+            const site::Site site = siteOfGrids(state);
+            if (site.piles.size() == names.size())
+                for (std::size_t k = 0; k < names.size(); ++k) {
+                    const site::Pile& pile = site.piles[k];
+                    names[k] = {pile.name, pile.hole < site.holes.size() ? site.holes[pile.hole].name : std::string()};
+                }
+        } catch (const std::exception&) {
+        }
+    }
+    ojson results = ojson::array();
+    for (std::size_t k = 0; k < state.results.size(); ++k)
+        results.push_back(designRecord(names[k].first, names[k].second, state.results[k]));
+    return results;
+}
+
+ojson siteJson(const SiteState& state) {
+    ojson out = ojson::object();
+    out["boreholesFile"] = state.boreholesFile;
+    out["pilesFile"] = state.pilesFile;
+    out["settings"] = siteSettingsJson(state.settings);
+    out["designed"] = state.designed;
+    if (!state.designedAt.empty())
+        out["designedAt"] = state.designedAt;
+    out["boreholes"] = gridJson(state.boreholes);
+    out["piles"] = gridJson(state.piles);
+    out["results"] = resultsJson(state);
     return out;
 }
 
@@ -344,6 +467,8 @@ std::string writeProject(const Project& project) {
     for (int module = 1; module <= 3; ++module)
         if (const auto& state = project.module(module))
             root[kModuleKeys[module - 1]] = moduleJson(*state, module);
+    if (project.site)
+        root["site"] = siteJson(*project.site);
     return root.dump(2, ' ', false, ojson::error_handler_t::replace) + "\n";
 }
 
