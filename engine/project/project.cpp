@@ -327,17 +327,33 @@ ojson moduleJson(const ModuleState& state, int module) {
     return out;
 }
 
-ojson gridJson(const SiteGrid& grid) {
-    ojson rows = ojson::array();
+std::string jsonText(const ojson& value, int indent = -1) {
+    return value.dump(indent, ' ', false, ojson::error_handler_t::replace);
+}
+
+// Items one to a line, each as compact as the command line prints a pile's line; `pad` is the
+// indent of the line the array starts on.
+std::string linesArray(const std::vector<std::string>& items, const std::string& pad) {
+    if (items.empty())
+        return "[]";
+    std::string text = "[";
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text += (k == 0 ? "\n" : ",\n") + pad + "  " + items[k];
+    return text + "\n" + pad + "]";
+}
+
+std::string gridText(const SiteGrid& grid, const std::string& pad) {
+    std::vector<std::string> rows;
+    rows.reserve(grid.size());
     for (const auto& row : grid)
-        rows.push_back(row);
-    return rows;
+        rows.push_back(jsonText(ojson(row)));
+    return linesArray(rows, pad);
 }
 
 // The results under the names of their piles and holes, as the grids give them; a grid changed
 // since the design so that it no longer reads, or no longer holds as many piles, leaves the names
 // empty (the figures are what the file keeps; opening designs the grids again).
-ojson resultsJson(const SiteState& state) {
+std::string resultsText(const SiteState& state, const std::string& pad) {
     std::vector<std::pair<std::string, std::string>> names(state.results.size());
     if (!state.results.empty()) {
         try {
@@ -350,24 +366,35 @@ ojson resultsJson(const SiteState& state) {
         } catch (const std::exception&) {
         }
     }
-    ojson results = ojson::array();
+    std::vector<std::string> lines;
+    lines.reserve(state.results.size());
     for (std::size_t k = 0; k < state.results.size(); ++k)
-        results.push_back(designRecord(names[k].first, names[k].second, state.results[k]));
-    return results;
+        lines.push_back(jsonText(designRecord(names[k].first, names[k].second, state.results[k])));
+    return linesArray(lines, pad);
 }
 
-ojson siteJson(const SiteState& state) {
-    ojson out = ojson::object();
-    out["boreholesFile"] = state.boreholesFile;
-    out["pilesFile"] = state.pilesFile;
-    out["settings"] = siteSettingsJson(state.settings);
-    out["designed"] = state.designed;
+// The site as a member of the top level: written as the rest of the file is, but for the grids'
+// rows and the results, one to a line, so that a site of a few hundred piles stays a file to read.
+std::string siteText(const SiteState& state) {
+    const std::string pad = "    ";
+    std::string settings = jsonText(siteSettingsJson(state.settings), 2);
+    for (std::size_t at = settings.find('\n'); at != std::string::npos; at = settings.find('\n', at + 1))
+        settings.insert(at + 1, pad);
+    std::vector<std::pair<std::string, std::string>> members{
+        {"boreholesFile", jsonText(state.boreholesFile)},
+        {"pilesFile", jsonText(state.pilesFile)},
+        {"settings", settings},
+        {"designed", jsonText(state.designed)},
+    };
     if (!state.designedAt.empty())
-        out["designedAt"] = state.designedAt;
-    out["boreholes"] = gridJson(state.boreholes);
-    out["piles"] = gridJson(state.piles);
-    out["results"] = resultsJson(state);
-    return out;
+        members.emplace_back("designedAt", jsonText(state.designedAt));
+    members.emplace_back("boreholes", gridText(state.boreholes, pad));
+    members.emplace_back("piles", gridText(state.piles, pad));
+    members.emplace_back("results", resultsText(state, pad));
+    std::string text = "{";
+    for (std::size_t k = 0; k < members.size(); ++k)
+        text += (k == 0 ? "\n" : ",\n") + pad + "\"" + members[k].first + "\": " + members[k].second;
+    return text + "\n  }";
 }
 
 template <class Session> ModuleState captureSession(const Session& session) {
@@ -467,9 +494,10 @@ std::string writeProject(const Project& project) {
     for (int module = 1; module <= 3; ++module)
         if (const auto& state = project.module(module))
             root[kModuleKeys[module - 1]] = moduleJson(*state, module);
-    if (project.site)
-        root["site"] = siteJson(*project.site);
-    return root.dump(2, ' ', false, ojson::error_handler_t::replace) + "\n";
+    std::string text = jsonText(root, 2);
+    if (project.site) // in place of the closing line: the top level always holds format and version
+        text.replace(text.size() - 2, 2, ",\n  \"site\": " + siteText(*project.site) + "\n}");
+    return text + "\n";
 }
 
 ReadResult readProject(std::string_view text, const std::string& fileName) {
