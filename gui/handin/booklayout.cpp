@@ -315,18 +315,23 @@ void Layouter::figure(const LineChart& chart) {
 }
 
 // The drawing at its size, centred, smaller where the page's body is smaller, kept on one page with
-// its caption under it.
+// its caption under it. It stays on the page it starts on, set smaller to the room left there,
+// unless that would take more than a quarter off the size a page of its own gives it.
 void Layouter::drawing(const Drawing& drawing) {
     const QRectF& body = m_flow.body();
     const std::vector<TextLine> caption = m_type.wrap(drawing.caption, kCaption, body.width());
-    const double captionHeight = caption.size() * lineHeight(kCaption);
-    const double room = body.height() - mm(3) - mm(1) - captionHeight;
+    const double around = mm(3) + mm(1) + lineHeight(kCaption) * caption.size();
     double width = mm(std::max(drawing.width, 1.0));
     double height = mm(std::max(drawing.height, 1.0));
-    const double scale = std::min({1.0, body.width() / width, room / height});
+    const auto scaleIn = [&](double room) { return std::min({1.0, body.width() / width, room / height}); };
+    const double whole = scaleIn(body.height() - around);
+    double scale = scaleIn(body.bottom() - m_flow.y - around);
+    if (scale < 0.75 * whole && !m_flow.atTop()) {
+        m_flow.newPage(m_flow.page().landscape);
+        scale = whole;
+    }
     width *= scale;
     height *= scale;
-    m_flow.need(mm(3) + height + mm(1) + captionHeight);
     m_flow.skip(mm(3));
     m_flow.page().drawings.push_back({drawing, QRectF(body.center().x() - width / 2, m_flow.y, width, height)});
     m_flow.y += height + mm(1);
