@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <map>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -96,12 +94,14 @@ double textWidth(const std::string& markup, double size) {
             bytes = 2;
             code = 0x100;
         }
-        double em = 0.6;
-        if (code >= 0x2E80)
-            em = code == 0x2265 || code == 0x2264 ? 0.6 : 1.0; // ≥ ≤ are narrow
+        double em = 0.6; // digits, most letters, Greek, × and the like
+        if (code >= 0x2000)
+            em = code == 0x2264 || code == 0x2265 || code == 0x2212 ? 0.6 : 1.0; // ≤ ≥ − are narrow
         else if (code == ' ' || code == '.' || code == ',' || code == ':' || code == '(' || code == ')')
             em = 0.32;
-        else if (code >= 0x2000)
+        else if (code == 'm' || code == 'w' || code == 'M' || code == 'W')
+            em = 0.92;
+        else if (code >= 'A' && code <= 'Z')
             em = 0.7;
         width += em * scale * size;
         k += bytes;
@@ -481,24 +481,32 @@ struct ColumnLabel {
 };
 
 // Sets the labels down one column: left-anchored at `x` (right-anchored with `right`), spread in
-// [low, high]; a label moved out of its free range gets a leader from (`leaderX`, want).
-void setColumn(Canvas& c, const std::vector<ColumnLabel>& labels, double x, bool right, double leaderX, double low,
-               double high, bool boxed) {
+// [low, high]. When any has to leave its free range, the column moves out to `crowdedX` and each
+// label moved from where it wanted to be gets a leader from (`leaderX`, want).
+void setColumn(Canvas& c, const std::vector<ColumnLabel>& labels, double x, double crowdedX, bool right,
+               double leaderX, double low, double high, bool boxed) {
     std::vector<Slot> slots;
     for (const ColumnLabel& l : labels)
         slots.push_back({l.want, lineHeight(l.size), l.priority});
     spread(slots, low, high, 0.3);
+    std::vector<bool> moved(labels.size(), false);
+    bool crowded = false;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const double half = lineHeight(labels[k].size) / 2;
+        const double y = slots[k].at;
+        const bool free = y - half >= labels[k].freeFrom - 1e-9 && y + half <= labels[k].freeTo + 1e-9;
+        moved[k] = slots[k].placed && !free && std::abs(y - labels[k].want) > 0.2;
+        crowded = crowded || moved[k];
+    }
+    if (crowded)
+        x = crowdedX;
     for (std::size_t k = 0; k < labels.size(); ++k) {
         if (!slots[k].placed)
             continue;
         const ColumnLabel& l = labels[k];
         const double y = slots[k].at;
-        const double half = lineHeight(l.size) / 2;
-        const bool free = y - half >= l.freeFrom - 1e-9 && y + half <= l.freeTo + 1e-9;
-        if (!free && std::abs(y - l.want) > 0.2) {
-            const double reach = right ? x + 0.5 : x - 0.5;
-            c.line({leaderX, l.want}, {reach, y}, 0.15, kLeaderInk);
-        }
+        if (moved[k])
+            c.line({leaderX, l.want}, {right ? x + 0.4 : x - 0.4, y}, 0.15, kLeaderInk);
         c.text({x, y}, l.text, l.size, right ? Anchor::Right : Anchor::Left, l.colour, boxed);
     }
 }
@@ -523,7 +531,7 @@ std::string failureFigures(const Design& design) {
 }
 
 // The drawn width of a pile, mm: in proportion to d, but wide enough to read.
-double profilePileWidth(const Pile& pile) { return std::clamp(pile.d * 0.012, 7.0, 22.0); }
+double profilePileWidth(const Pile& pile) { return pile.d > 0.0 ? std::clamp(pile.d * 0.012, 7.0, 22.0) : 7.0; }
 
 // Where a pile ends in a drawing, elevation in mm: the toe found, else the toe the rules got to.
 std::optional<long long> drawnToe(const Design& design) {
@@ -606,11 +614,11 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
         // The ground line at the collar.
         c.line({kBandLeft - 2.0, v.y(hole.collar)}, {kBandRight + 2.0, v.y(hole.collar)}, 0.4);
     }
-    setColumn(c, names, kNameX, false, kElevationEnd + 0.5, kPlotTop, kPlotBottom, false);
-    setColumn(c, bottoms, kElevationX + 0.8, false, kElevationX, kPlotTop, kPlotBottom, false);
+    setColumn(c, names, kNameX, kNameX, false, kElevationEnd + 0.5, kPlotTop, kPlotBottom, false);
+    setColumn(c, bottoms, kElevationX + 0.8, kElevationX + 0.8, false, kElevationX, kPlotTop, kPlotBottom, false);
     // The hole's name over its band, with the collar.
-    c.text({(kBandLeft + kBandRight) / 2, v.y(hole.collar) - 1.0}, hole.name + "  孔口 " + metres(hole.collar),
-           kSmallSize, Anchor::Bottom);
+    c.text({kBandLeft, v.y(top) - 1.0}, hole.name + "  孔口 " + metres(hole.collar), kSmallSize,
+           Anchor::BottomLeft);
 
     const double w = profilePileWidth(pile);
     const double pileLeft = kPileX - w / 2, pileRight = kPileX + w / 2;
@@ -645,10 +653,11 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
     } else {
         // Only its top is known: a heavy line across where it would stand.
         c.line({pileLeft, yTop}, {pileRight, yTop}, 0.6, kFailureInk);
-        legend.failedPile = true;
     }
     leftLabel("桩顶 " + metres(pile.top), yTop - lineHeight(kSmallSize) / 2);
-    c.text({kPileX, yTop - 1.0}, pile.name, kTextSize, Anchor::Bottom, handin::kBlack, true);
+    // Its name over its top where the ground leaves room (the title names it anyway).
+    if (yTop - 1.0 - lineHeight(kTextSize) >= v.y(top) + 0.6)
+        c.text({kPileX, yTop - 1.0}, pile.name, kTextSize, Anchor::Bottom, handin::kBlack, true);
 
     // The socket's pieces, sound ones with their lengths, the others passed through.
     const double dimX = pileRight + 2.5;
@@ -687,7 +696,7 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
     // The ground under the toe that must be sound.
     if (toe && (design.ok || design.reason == Reason::Hole)) {
         const double y0 = v.y(*toe), y1 = v.y(*toe - zone);
-        const double x = dimX + (design.ok ? 0.0 : 0.0);
+        const double x = dimX;
         const double inside = std::min(y1, v.y(holeBottom));
         c.add({{x - 1.5, y0}, {x, y0}, {x, std::max(y0, inside)}}, false, 0.35, kZoneInk);
         if (inside < y1)
@@ -698,8 +707,10 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
             rightLabel("须钻至 " + metres(*design.holeMustReach), y1, y1 + 3.0, kFailureInk, 90.0);
         legend.zone = true;
     }
-    setColumn(c, left, pileLeft - 1.5, true, pileLeft, kPlotTop, kPlotBottom, true);
-    setColumn(c, right, dimX + 2.0, false, dimX + 0.5, kPlotTop, kPlotBottom, true);
+    // Both columns beside the pile keep below the ground's line and the hole's name over it.
+    const double columnsTop = v.y(top) + 0.6;
+    setColumn(c, left, pileLeft - 1.5, pileLeft - 4.5, true, pileLeft - 0.3, columnsTop, kPlotBottom, true);
+    setColumn(c, right, dimX + 2.0, dimX + 5.0, false, dimX + 1.2, columnsTop, kPlotBottom, true);
 
     // The title: the pile and its hole, and what was found.
     c.text({4.0, 4.0}, pile.name + "  钻孔 " + hole.name + "  " + sectionText(pile), kTitleSize, Anchor::TopLeft);
@@ -711,7 +722,9 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
     } else {
         c.text({4.0, 9.5}, "R_{a,req} = " + kilonewtons(pile.raRequired) + " kN    " + site::reasonMessage(design.reason),
                kTextSize, Anchor::TopLeft, kFailureInk);
-        const std::string figures = failureFigures(design);
+        std::string figures = failureFigures(design);
+        if (design.reason == Reason::Rc && pile.n)
+            figures = "R_{c} = " + kilonewtons(design.rc) + " kN < N = " + kilonewtons(*pile.n) + " kN";
         if (!figures.empty())
             c.text({4.0, 14.0}, figures, kSmallSize, Anchor::TopLeft, kFailureInk);
     }
@@ -724,13 +737,14 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
 // ---------------------------------------------------------------------------------------------
 // A section through a line of piles
 
+// The settings are not read: a section shows what the designs found, the zones under the toes
+// are each pile's profile's.
 handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& designs,
-                            const std::vector<std::size_t>& line, const site::Settings& settings) {
-    (void)settings;
+                            const std::vector<std::size_t>& line, const site::Settings& /*settings*/) {
     constexpr double kWidth = 250.0, kHeight = 150.0;
     constexpr double kAxisX = 16.0;
-    constexpr double kLeft = 22.0, kRight = 246.0;
-    constexpr double kPlotTop = 20.0, kPlotBottom = 112.0;
+    constexpr double kLeft = 22.0, kRight = 243.0;
+    constexpr double kPlotTop = 20.0, kPlotBottom = 116.0;
     Canvas c;
     Legend legend;
 
@@ -754,7 +768,10 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
 
     // Widths: a hole's column and each pile beside it, shrunk together when they do not fit.
     double columnW = 6.0, gapW = 1.2;
-    auto pileW = [&](std::size_t p, double f) { return std::clamp(site.piles[p].d * 0.005, 2.5, 7.0) * f; };
+    auto pileW = [&](std::size_t p, double factor) {
+        const double d = site.piles[p].d;
+        return (d > 0.0 ? std::clamp(d * 0.005, 2.5, 7.0) : 2.5) * factor;
+    };
     const double room = kRight - kLeft - 6.0;
     double f = 1.0;
     auto extents = [&](double factor) {
@@ -784,6 +801,7 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
             distances.push_back(std::hypot(*b.x - *a.x, *b.y - *a.y));
     }
     const double totalDistance = std::accumulate(distances.begin(), distances.end(), 0.0);
+    bool toScale = true; // every gap in proportion to its distance, none held at the least it needs
     if (!(totalDistance > 0.0))
         measured = false;
     if (!stations.empty()) {
@@ -802,8 +820,10 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
                     sum += std::max(need[k], distances[k] * s);
                 (sum > span ? hi : lo) = s;
             }
-            for (std::size_t k = 0; k < need.size(); ++k)
+            for (std::size_t k = 0; k < need.size(); ++k) {
                 gaps[k] = std::max(need[k], distances[k] * lo);
+                toScale = toScale && distances[k] * lo >= need[k];
+            }
         } else {
             for (std::size_t k = 0; k < need.size(); ++k)
                 gaps[k] = need.empty() ? 0.0 : span / static_cast<double>(need.size());
@@ -847,6 +867,17 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
     v.y0 = kPlotTop + 2.0;
     elevationAxis(c, v, kAxisX, kPlotTop, kPlotBottom);
 
+    struct Box {
+        double x0, x1, y0, y1;
+    };
+    std::vector<Box> taken;
+    auto free = [&](const Box& b) {
+        for (const Box& t : taken)
+            if (b.x0 < t.x1 && t.x0 < b.x1 && b.y0 < t.y1 && t.y0 < b.y1)
+                return false;
+        return true;
+    };
+
     // Each hole's column, its name under it.
     for (const Station& s : stations) {
         const Borehole& hole = site.holes[s.hole];
@@ -860,7 +891,10 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
                    0.15, kBoundary);
         }
         c.rect(x0, v.y(hole.collar), x1, v.y(hole.collar - hole.depth()), 0.3);
-        c.text({s.x, v.y(hole.collar - hole.depth()) + 1.0}, hole.name, kSmallSize, Anchor::Top);
+        const double nameY = v.y(hole.collar - hole.depth()) + 1.0;
+        const double nameW = textWidth(hole.name, kSmallSize);
+        c.text({s.x, nameY}, hole.name, kSmallSize, Anchor::Top);
+        taken.push_back({s.x - nameW / 2 - 0.3, s.x + nameW / 2 + 0.3, nameY, nameY + lineHeight(kSmallSize)});
     }
 
     // The ground line and the rock head, each joined from hole to hole.
@@ -894,16 +928,6 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
     flushHead();
 
     // The piles, their names above them in as many rows as keep them apart, their toes under them.
-    struct Box {
-        double x0, x1, y0, y1;
-    };
-    std::vector<Box> taken;
-    auto free = [&](const Box& b) {
-        for (const Box& t : taken)
-            if (b.x0 < t.x1 && t.x0 < b.x1 && b.y0 < t.y1 && t.y0 < b.y1)
-                return false;
-        return true;
-    };
     std::vector<std::string> failures;
     for (const Station& s : stations) {
         double x = s.x + columnW * f / 2;
@@ -922,7 +946,6 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
                 (ok ? legend.pile : legend.failedPile) = true;
             } else {
                 c.line({x0, yTop}, {x1, yTop}, 0.6, kFailureInk);
-                legend.failedPile = true;
             }
             if (!ok)
                 failures.push_back(pile.name + "（" + (d ? site::reasonLabel(d->reason) : "未计算") + "）");
@@ -996,8 +1019,9 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
         c.text({4.0 + textWidth(title, kTitleSize) + 6.0, 4.4}, text, kSmallSize, Anchor::TopLeft, kFailureInk);
     }
     drawLegend(c, legend, 4.0, kPlotBottom + 10.0, kWidth - 4.0,
-               "竖向比例 " + scaleText(v.scale) + (measured ? "，水平按孔距（标注 m），桩宽示意" : "，水平示意，桩宽示意") +
-                   "；标高单位 m");
+               "竖向比例 " + scaleText(v.scale) +
+                   (!measured ? "，水平示意" : toScale ? "，水平按孔距" : "，水平不按比例（孔距见标注）") +
+                   "，桩宽示意；标高、孔距单位 m");
     std::string caption = "桩位剖面";
     if (!line.empty() && line.front() < site.piles.size() && line.back() < site.piles.size())
         caption = site.piles[line.front()].name + "—" + site.piles[line.back()].name + " 桩位剖面";

@@ -96,10 +96,20 @@ void paintShape(QPainter& painter, const Shape& shape) {
     }
 }
 
-// The label's markup set on one line at its anchor, in mm.
-void paintLabel(QPainter& painter, const Label& label, const QString& family) {
-    if (label.text.empty() || !(label.size > 0))
-        return;
+// A label's markup set on one line: its runs of one script level each, in type units from the
+// anchor point, and the box the line takes.
+struct SetLabel {
+    struct Run {
+        QString text;
+        QFont font;
+        QPointF at; // on the run's baseline
+    };
+    std::vector<Run> runs;
+    QRectF box;
+};
+
+SetLabel setLabel(const Label& label, const QString& family) {
+    SetLabel set;
     const double em = label.size * kTypeUnits;
     auto fontAt = [&](double scale) {
         QFont font(family);
@@ -107,17 +117,10 @@ void paintLabel(QPainter& painter, const Label& label, const QString& family) {
         font.setHintingPreference(QFont::PreferNoHinting);
         return font;
     };
-    struct Run {
-        QString text;
-        QFont font;
-        double x;
-        double rise;
-    };
-    std::vector<Run> runs;
     double width = 0;
     for (const Fragment& fragment : parseMarkup(label.text)) {
         const QFont font = fontAt(fragment.scale);
-        runs.push_back({fragment.text, font, width, fragment.rise * em});
+        set.runs.push_back({fragment.text, font, QPointF(width, -fragment.rise * em)});
         width += QFontMetricsF(font).horizontalAdvance(fragment.text);
     }
     const QFontMetricsF metrics(fontAt(1.0));
@@ -155,19 +158,36 @@ void paintLabel(QPainter& painter, const Label& label, const QString& family) {
         baseline = -descent;
         break;
     }
+    for (SetLabel::Run& run : set.runs)
+        run.at += QPointF(x, baseline);
+    set.box = QRectF(x, baseline - ascent, width, ascent + descent);
+    return set;
+}
 
+void paintLabel(QPainter& painter, const Label& label, const QString& family) {
+    if (label.text.empty() || !(label.size > 0))
+        return;
+    const SetLabel set = setLabel(label, family);
     painter.save();
     painter.translate(label.at.x, label.at.y);
     painter.scale(1.0 / kTypeUnits, 1.0 / kTypeUnits);
     painter.setPen(colourOf(label.colour));
-    for (const Run& run : runs) {
+    for (const SetLabel::Run& run : set.runs) {
         painter.setFont(run.font);
-        painter.drawText(QPointF(x + run.x, baseline - run.rise), run.text);
+        painter.drawText(run.at, run.text);
     }
     painter.restore();
 }
 
 } // namespace
+
+QRectF labelRect(const sp::handin::Label& label) {
+    if (label.text.empty() || !(label.size > 0))
+        return QRectF(label.at.x, label.at.y, 0, 0);
+    const QRectF box = setLabel(label, bookFontFamily()).box;
+    return QRectF(label.at.x + box.x() / kTypeUnits, label.at.y + box.y() / kTypeUnits, box.width() / kTypeUnits,
+                  box.height() / kTypeUnits);
+}
 
 void paintDrawing(QPainter& painter, const Drawing& drawing, const QRectF& target) {
     if (!(drawing.width > 0) || !(drawing.height > 0) || target.isEmpty())

@@ -8,11 +8,17 @@
 
 #include "guitest.h"
 
+#include "engine/charts/sitedrawings.h"
+#include "engine/site/sitedesign.h"
+#include "engine/site/sitereader.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <map>
 
 using namespace sp;
 using handin::Anchor;
@@ -45,6 +51,43 @@ handin::Drawing sample() {
     return d;
 }
 
+// A hole of many thin strata, rock and caves by turns under 2 m of soil, and a pile on it.
+site::Site thinStrata() {
+    site::Site s;
+    site::Borehole h;
+    h.name = "ZT1";
+    h.collar = 1000000;
+    h.x = 0.0;
+    h.y = 0.0;
+    auto add = [&](long long bottom, const char* name, site::Kind kind, site::Weathering w) {
+        site::Stratum st;
+        st.bottom = bottom;
+        st.name = name;
+        st.kind = kind;
+        if (kind == site::Kind::Rock) {
+            st.weathering = w;
+            st.integrity = site::Integrity::FairlyIntact;
+            st.frk = 30.0;
+        }
+        h.strata.push_back(st);
+    };
+    add(2000, "粉质黏土", site::Kind::Soil, site::Weathering::Moderate);
+    for (int k = 0; k < 12; ++k)
+        add(2150 + 150 * k, k % 2 ? "溶洞" : "中风化灰岩", k % 2 ? site::Kind::Cave : site::Kind::Rock,
+            site::Weathering::Moderate);
+    add(40000, "微风化白云岩", site::Kind::Rock, site::Weathering::Slight);
+    s.holes = {h};
+    site::Pile p;
+    p.name = "ZA1";
+    p.d = 1000;
+    p.top = 998000;
+    p.raRequired = 3000;
+    s.piles = {p, p};
+    s.piles[1].name = "ZA2";
+    s.piles[1].raRequired = 1e7;
+    return s;
+}
+
 bool dark(QRgb p) { return qGray(p) < 128; }
 bool red(QRgb p) { return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90; }
 
@@ -64,6 +107,7 @@ class DrawingViewTest : public QObject {
 private slots:
     void paintsScaledAndCentred();
     void viewSavesThePictureAndVectors();
+    void siteDrawingsSetNoTextOverAnother();
 };
 
 void DrawingViewTest::paintsScaledAndCentred() {
@@ -119,6 +163,49 @@ void DrawingViewTest::viewSavesThePictureAndVectors() {
     QVERIFY(text.contains(QStringLiteral("<path")) || text.contains(QStringLiteral("<polyline")));
     QVERIFY(text.contains(QStringLiteral("溶洞 1046.20")));
     QVERIFY(text.contains(QStringLiteral("ZH1 桩身与钻孔剖面")));
+}
+
+// Every profile of the example site, a section through each of its rows and one through them all,
+// and a hole crowded with thin strata, measured with the font they are painted in: no text covers
+// another, and every text lies on the paper.
+void DrawingViewTest::siteDrawingsSetNoTextOverAnother() {
+    const site::Settings settings;
+    const site::Site s = site::readSite(SOCKETPILE_EXAMPLES "/site/boreholes.csv",
+                                        SOCKETPILE_EXAMPLES "/site/piles.csv", settings);
+    const std::vector<site::Design> designs = site::designSite(s, settings);
+    std::vector<handin::Drawing> drawings;
+    std::map<double, std::vector<std::size_t>> rows;
+    for (std::size_t k = 0; k < s.piles.size(); ++k) {
+        drawings.push_back(charts::pileProfile(s.holes[s.piles[k].hole], s.piles[k], designs[k], settings));
+        rows[s.holes[s.piles[k].hole].y.value_or(0.0)].push_back(k);
+    }
+    QCOMPARE(rows.size(), std::size_t{3});
+    std::vector<std::size_t> all;
+    for (const auto& [y, line] : rows) {
+        drawings.push_back(charts::siteSection(s, designs, line, settings));
+        all.insert(all.end(), line.begin(), line.end());
+    }
+    drawings.push_back(charts::siteSection(s, designs, all, settings));
+    const site::Site thin = thinStrata();
+    const std::vector<site::Design> thinDesigns = site::designSite(thin, settings);
+    for (std::size_t k = 0; k < thin.piles.size(); ++k)
+        drawings.push_back(charts::pileProfile(thin.holes[0], thin.piles[k], thinDesigns[k], settings));
+    drawings.push_back(charts::siteSection(thin, thinDesigns, {0, 1}, settings));
+
+    for (const handin::Drawing& d : drawings) {
+        const QRectF paper(0, 0, d.width, d.height);
+        std::vector<QRectF> boxes;
+        for (const handin::Label& l : d.labels) {
+            const QRectF box = gui::handin::labelRect(l);
+            QVERIFY2(paper.contains(box), qPrintable(QString::fromStdString(d.caption + ": " + l.text)));
+            boxes.push_back(box);
+        }
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                QVERIFY2(!boxes[a].intersects(boxes[b]),
+                         qPrintable(QString::fromStdString(d.caption + ": " + d.labels[a].text + " / " +
+                                                           d.labels[b].text)));
+    }
 }
 
 SOCKETPILE_QTEST_MAIN(DrawingViewTest)
