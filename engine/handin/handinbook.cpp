@@ -82,4 +82,10 @@ std::string significant(double value, int digits) {
     return grouped(value, decimals > 0 ? decimals : 0);
 }
 
+std::string PileHeadings::numbered(int number, const std::string& title) const {
+    static const char* const kDigits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    const std::string digit = number >= 0 && number <= 10 ? kDigits[number] : std::to_string(number);
+    return bracketed ? "（" + digit + "）" + title : digit + "、" + title;
+}
+
 } // namespace sp::handin

@@ -139,11 +139,18 @@ struct Chapter {
     std::vector<ChapterPart> parts;
 };
 
-// The headings of the parts of every pile's section.
+// The headings of the parts of every pile's section, numbered in the order the parts are present
+// (a pile without worked steps goes from its inputs straight to the next number): a module book
+// numbers them on from the book's 一、计算依据 ("二、基本资料"), a site book within each pile
+// ("（一）基本资料").
 struct PileHeadings {
-    std::string inputs = "二、基本资料";
-    std::string steps = "三、计算过程";
-    std::string conclusions = "四、计算结论";
+    bool bracketed = false;   // "（一）…" rather than "一、…"
+    int first = 2;            // the number of the first part present
+    std::string inputs = "基本资料";
+    std::string steps = "计算过程";
+    std::string conclusions = "计算结论";
+    // The heading of the part numbered `number` (1-based).
+    std::string numbered(int number, const std::string& title) const;
 };
 
 // One cell of an exported table: its text as the table shows it, and its number when the text

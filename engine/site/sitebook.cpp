@@ -402,7 +402,8 @@ handin::HandInBook siteBook(const Site& site, const std::vector<Design>& designs
     book.bookTitle = kSiteBookTitle;
     book.tableHeading = "二、桩长表";
     book.pilesHeading = "三、单桩计算";
-    book.pileHeadings = {"（一）基本资料", "（二）计算过程", "（三）计算结论"};
+    book.pileHeadings.bracketed = true;
+    book.pileHeadings.first = 1;
     book.pileTable = tableSheet(site, designs);
 
     int figures = 0;

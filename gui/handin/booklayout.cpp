@@ -374,8 +374,9 @@ void Layouter::pile(const PileSection& pile, bool first, const PileHeadings& hea
     if (pile.drawing)
         drawing(*pile.drawing);
 
+    int part = headings.first;
     if (!pile.inputs.empty() || pile.inputTable) {
-        heading(headings.inputs, kSectionHeading, mm(2), mm(1));
+        heading(headings.numbered(part++, headings.inputs), kSectionHeading, mm(2), mm(1));
         if (!pile.inputs.empty())
             entries(pile.inputs);
         if (pile.inputTable) {
@@ -384,14 +385,14 @@ void Layouter::pile(const PileSection& pile, bool first, const PileHeadings& hea
         }
     }
     if (!pile.steps.empty()) {
-        heading(headings.steps, kSectionHeading, mm(3), mm(1));
+        heading(headings.numbered(part++, headings.steps), kSectionHeading, mm(3), mm(1));
         for (std::size_t k = 0; k < pile.steps.size(); ++k)
             step(static_cast<int>(k) + 1, pile.steps[k]);
     }
     if (pile.figure)
         figure(*pile.figure);
     if (!pile.conclusions.empty()) {
-        heading(headings.conclusions, kSectionHeading, mm(3), mm(1));
+        heading(headings.numbered(part++, headings.conclusions), kSectionHeading, mm(3), mm(1));
         for (const std::string& conclusion : pile.conclusions)
             paragraph(conclusion, kBody, kIndent, 0);
     }

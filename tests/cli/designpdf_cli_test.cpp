@@ -117,6 +117,11 @@ TEST_F(DesignPdfCli, ExampleSiteBookHoldsEveryPilesToeAndLength) {
             EXPECT_NE(flat.find("桩底标高" + toe + "m，桩长" + length + "m"), std::string::npos);
         } else {
             EXPECT_NE(flat.find("未得出桩长（" + result + "）"), std::string::npos);
+            // Without worked steps its conclusion is the section's second part.
+            const std::size_t at = flat.find("未得出桩长（" + result + "）");
+            const std::size_t part = flat.rfind("计算结论", at);
+            ASSERT_NE(part, std::string::npos);
+            EXPECT_EQ(flat.substr(part - std::string("（二）").size(), std::string("（二）").size()), "（二）");
         }
     }
     EXPECT_GT(answered, 20);

@@ -444,7 +444,8 @@ void BookRendererTest::aBookWithChaptersSetsThemThenItsTableThenItsPilesWithThei
     book.chapters = {{"一、设计依据", {{"设计参数", {"本场地钻孔 2 个"}, {{"计算方法", "多层嵌岩"}}}}}};
     book.tableHeading = "二、桩长表";
     book.pilesHeading = "三、单桩计算";
-    book.pileHeadings = {"（一）基本资料", "（二）计算过程", "（三）计算结论"};
+    book.pileHeadings.bracketed = true;
+    book.pileHeadings.first = 1;
     const std::pair<double, double> sizes[] = {{160, 400}, {100, 50}}; // mm: taller than a page, and small
     for (std::size_t k = 0; k < 2; ++k) {
         Drawing drawing;
