@@ -140,6 +140,20 @@ const Table::Row& headerRow(const Table& table, const std::string& fileName) {
 SiteError::SiteError(std::string file, int row, std::string column, const std::string& message)
     : std::runtime_error(message), file_(std::move(file)), row_(row), column_(std::move(column)) {}
 
+namespace {
+
+template <std::size_t N> std::vector<std::string> namesOf(const Column (&columns)[N]) {
+    std::vector<std::string> names;
+    for (const Column& column : columns)
+        names.emplace_back(column.chinese);
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> boreholeColumnNames() { return namesOf(kHoleColumns); }
+std::vector<std::string> pileColumnNames() { return namesOf(kPileColumns); }
+
 std::vector<Borehole> readBoreholes(const Table& table, const std::string& fileName, const Settings& settings) {
     const Header header(headerRow(table, fileName), kHoleColumns, fileName);
     for (const std::size_t column : {HHole, HCollar, HBottom, HName, HKind})

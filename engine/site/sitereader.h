@@ -48,6 +48,11 @@ Table readTable(const std::filesystem::path& path);
 // Whether this build reads .xlsx files (a build without the zip and XML libraries reads CSV only).
 bool readsXlsx();
 
+// The header row of a new boreholes or piles table: every column's Chinese name, in the order
+// the example files give them.
+std::vector<std::string> boreholeColumnNames();
+std::vector<std::string> pileColumnNames();
+
 // The holes and strata of a boreholes table, in the order each hole first appears; every depth
 // and elevation rounded to whole mm. With the interpolation basis 岩体完整性指数 in `settings`,
 // every 中风化 and 微风化 rock stratum needs its Kv.

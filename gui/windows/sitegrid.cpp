@@ -166,15 +166,16 @@ QVariant SiteGridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void SiteGridModel::setCell(std::size_t row, std::size_t column, std::string text) {
+void SiteGridModel::setCell(std::size_t row, std::size_t column, std::string text, bool grow) {
+    // An empty cell typed past the end adds nothing; pasted, it keeps its place in the row.
     if (row >= m_rows.size()) {
-        if (text.empty())
-            return; // an empty cell past the end adds nothing
+        if (text.empty() && !grow)
+            return;
         m_rows.resize(row + 1);
     }
     std::vector<std::string>& cells = m_rows[row];
     if (column >= cells.size()) {
-        if (text.empty())
+        if (text.empty() && !grow)
             return;
         cells.resize(column + 1);
     }
@@ -191,7 +192,7 @@ bool SiteGridModel::setData(const QModelIndex& index, const QVariant& value, int
     if ((had ? m_rows[r][c] : std::string()) == text)
         return false;
     const int rowsBefore = rowCount(), columnsBefore = columnCount();
-    setCell(r, c, text);
+    setCell(r, c, text, false);
     if (rowCount() != rowsBefore || columnCount() != columnsBefore) {
         beginResetModel();
         endResetModel();
@@ -223,8 +224,7 @@ void SiteGridModel::paste(int row, int column, const QString& text) {
         const std::size_t r = static_cast<std::size_t>(row) + i;
         for (std::size_t j = 0; j < rows[i].size(); ++j) {
             const std::size_t c = static_cast<std::size_t>(column) + j;
-            // A pasted empty cell empties what is there, and grows nothing.
-            setCell(r, c, rows[i][j].toStdString());
+            setCell(r, c, rows[i][j].toStdString(), true);
         }
     }
     endResetModel();

@@ -50,7 +50,7 @@ signals:
 
 private:
     int widest() const;
-    void setCell(std::size_t row, std::size_t column, std::string text);
+    void setCell(std::size_t row, std::size_t column, std::string text, bool grow);
     Rows m_rows;
 };
 

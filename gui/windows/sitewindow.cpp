@@ -182,6 +182,10 @@ SiteWindow::SiteWindow(QWidget* parent) : app::SiteHolder(parent) {
             view->showCell(e.row(), q(e.column()));
     });
 
+    // A new table starts from its header row, every column named.
+    m_boreholes->setRows({site::boreholeColumnNames()});
+    m_piles->setRows({site::pileColumnNames()});
+    m_faults->hide();
     showSettings(m_settings);
     connectSettings();
     setInputsEnabled(true);
@@ -534,6 +538,7 @@ void SiteWindow::listFaults(const QStringList& faults, const std::vector<site::S
         m_faults->addItem(text);
     for (int i = 0; i < m_faults->count(); ++i)
         m_faults->item(i)->setForeground(Qt::red);
+    m_faults->setVisible(m_faults->count() > 0);
 }
 
 // ---- the design --------------------------------------------------------------------------------
