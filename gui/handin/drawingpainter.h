@@ -14,4 +14,8 @@ namespace sp::gui::handin {
 // keeps its shape, and centred; line widths and type sizes scale with it.
 void paintDrawing(QPainter& painter, const sp::handin::Drawing& drawing, const QRectF& target);
 
+// The box a label's text takes when painted, in the drawing's mm: its advance across, the font's
+// ascent and descent down.
+QRectF labelRect(const sp::handin::Label& label);
+
 } // namespace sp::gui::handin
