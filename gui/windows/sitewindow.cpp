@@ -1,5 +1,6 @@
 #include "gui/windows/sitewindow.h"
 
+#include "engine/charts/sitedrawings.h"
 #include "engine/core/numbers.h"
 #include "engine/core/tables.h"
 #include "engine/core/text.h"
@@ -10,6 +11,7 @@
 #include "engine/report/handinpieces.h"
 #include "engine/site/sitetables.h"
 #include "gui/charts/chartwindow.h"
+#include "gui/charts/drawingview.h"
 #include "gui/frame/documentsfolder.h"
 #include "gui/frame/filechooser.h"
 #include "gui/frame/messagesink.h"
@@ -760,12 +762,10 @@ QString figuresHtml(const sp::handin::Sheet& sheet, std::size_t row) {
     return html + QStringLiteral("</table>");
 }
 
-// A drawing's place until the drawings are drawn.
-QWidget* drawingPlace(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { background: white; color: #777; }"));
-    return label;
+QWidget* drawingView(const sp::handin::Drawing& drawing) {
+    auto* view = new charts::DrawingView;
+    view->setDrawing(drawing);
+    return view;
 }
 
 } // namespace
@@ -777,7 +777,7 @@ QWidget* SiteWindow::showPile(int viewRow) {
     const site::Pile& pile = m_site.piles.at(row);
     const site::Borehole& hole = m_site.holes.at(pile.hole);
     const QString title = QStringLiteral("桩 %1（钻孔 %2）").arg(q(pile.name), q(hole.name));
-    auto* dialog = new SiteDrawingDialog(title, drawingPlace(QStringLiteral("剖面图")),
+    auto* dialog = new SiteDrawingDialog(title, drawingView(sp::charts::pileProfile(hole, pile, m_designs.at(row), m_settings)),
                                          figuresHtml(m_results->sheet(), row),
                                          {&m_services.files(), &m_services.messages(), m_services.documentsFolder()},
                                          this);
@@ -802,7 +802,7 @@ QWidget* SiteWindow::showSection() {
     for (const std::size_t k : line)
         names << q(m_site.piles[k].name);
     auto* dialog = new SiteDrawingDialog(QStringLiteral("剖面：%1").arg(names.join(QStringLiteral("—"))),
-                                         drawingPlace(QStringLiteral("剖面")), {},
+                                         drawingView(sp::charts::siteSection(m_site, m_designs, line, m_settings)), {},
                                          {&m_services.files(), &m_services.messages(), m_services.documentsFolder()},
                                          this);
     dialog->show();
