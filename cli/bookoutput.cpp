@@ -6,6 +6,7 @@
 #include "engine/report/handinassembly.h"
 
 #ifdef SOCKETPILE_CLI_PDF
+#include "engine/site/sitebook.h"
 #include "gui/handin/bookrenderer.h"
 
 #include <QGuiApplication>
@@ -48,6 +49,21 @@ QByteArray renderBook(const handin::HandInBook& book) {
     qInstallMessageHandler(previous);
     return bytes;
 }
+
+int writeRendered(const handin::HandInBook& book, const std::string& path, std::ostream& err) {
+    const QByteArray bytes = renderBook(book);
+    const std::unique_ptr<core::SafeFileWriter> writer = openTarget(path);
+    if (bytes.isEmpty())
+        writer->failWith("the book could not be drawn as PDF");
+    else if (writer->append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        writer->commit();
+    return reported(writer->result(), err);
+}
+#else
+int noPdf(const std::string& path, std::ostream& err) {
+    err << "socketpile-cli: cannot write " << targetName(path) << ": this build of socketpile-cli has no PDF output\n";
+    return 1;
+}
 #endif
 
 } // namespace
@@ -59,17 +75,28 @@ int writeBookPdf(const report::ReportDocuments& documents, const handin::TitleBl
         return 0;
     }
 #ifdef SOCKETPILE_CLI_PDF
-    const QByteArray bytes = renderBook(charts::bookWithFigures(documents, title, report::programLine(SOCKETPILE_VERSION)));
-    const std::unique_ptr<core::SafeFileWriter> writer = openTarget(path);
-    if (bytes.isEmpty())
-        writer->failWith("the book could not be drawn as PDF");
-    else if (writer->append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-        writer->commit();
-    return reported(writer->result(), err);
+    return writeRendered(charts::bookWithFigures(documents, title, report::programLine(SOCKETPILE_VERSION)), path, err);
 #else
     (void)title;
-    err << "socketpile-cli: cannot write " << targetName(path) << ": this build of socketpile-cli has no PDF output\n";
-    return 1;
+    return noPdf(path, err);
+#endif
+}
+
+int writeSiteBookPdf(const site::Site& site, const std::vector<site::Design>& designs, const site::Settings& settings,
+                     const core::Moment& at, const std::string& path, std::ostream& err) {
+    if (site.piles.empty()) {
+        err << "socketpile-cli: no pile to write; " << targetName(path) << " not written\n";
+        return 0;
+    }
+#ifdef SOCKETPILE_CLI_PDF
+    handin::HandInBook book = site::siteBook(site, designs, settings, handin::TitleBlock{}, at);
+    book.programLine = report::programLine(SOCKETPILE_VERSION);
+    return writeRendered(book, path, err);
+#else
+    (void)designs;
+    (void)settings;
+    (void)at;
+    return noPdf(path, err);
 #endif
 }
 

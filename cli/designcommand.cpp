@@ -1,5 +1,6 @@
 #include "designcommand.h"
 
+#include "bookoutput.h"
 #include "outputfiles.h"
 #include "tableoutput.h"
 #include "usageerror.h"
@@ -142,6 +143,9 @@ int runDesign(const DesignRequest& request, const CommandOptions& options, std::
         const handin::Sheet csv = site::tableSheet(run.site, run.designs, true);
         status = std::max(status, writeTableFiles(sheet, csv, "no pile to write", options, err));
     }
+    if (!options.pdfPath.empty())
+        status = std::max(status, writeSiteBookPdf(run.site, run.designs, run.settings,
+                                                   options.now.value_or(core::nowLocal()), options.pdfPath, err));
     return status;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // socketpile-cli design: reads a site's boreholes and piles (and the settings), finds every pile's
 // toe from its own hole, prints one JSON line per pile and writes the pile-length table (桩长表):
-// the text page into --out, the workbook to --xlsx, the CSV to --csv.
+// the text page into --out, the workbook to --xlsx, the CSV to --csv; and the book to --pdf.
 
 #include "commandoptions.h"
 #include "engine/site/site.h"

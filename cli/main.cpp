@@ -47,10 +47,11 @@ constexpr const char* kUsage =
     "solve takes calc's input with a \"target\" on each pile ({\"ra\": 9000, \"n\": 6000, \"step\": 50}: Ra,req\n"
     "and N in kN, the step of the depth in mm) and prints for each the least socket depth (module 2:\n"
     "the bottom layer's length) that carries it, calculated as calc calculates it.\n"
-    "design BOREHOLES PILES [--settings FILE.json] [--out DIR] [--xlsx F] [--csv F] [--now T]: every pile's\n"
-    "length from its own borehole. BOREHOLES and PILES are CSV files (or .xlsx), a row per stratum and a row\n"
-    "per pile; FILE.json holds the settings (method, step, minDepth, below, …). One JSON line per pile, and\n"
-    "the pile-length table (桩长表): 桩长表.txt into --out DIR, a workbook to --xlsx, a CSV to --csv.\n"
+    "design BOREHOLES PILES [--settings FILE.json] [--out DIR] [--pdf F] [--xlsx F] [--csv F] [--now T]: every\n"
+    "pile's length from its own borehole. BOREHOLES and PILES are CSV files (or .xlsx), a row per stratum and a\n"
+    "row per pile; FILE.json holds the settings (method, step, minDepth, below, …). One JSON line per pile, and\n"
+    "the pile-length table (桩长表): 桩长表.txt into --out DIR, a workbook to --xlsx, a CSV to --csv; --pdf F\n"
+    "writes the book to hand in (the design basis, the table, each pile's profile and its working).\n"
     "A file it cannot use is named with the row and the column.\n"
     "Exit status: 0 input understood, 1 a file or standard output could not be written, 2 unusable input.\n";
 
@@ -208,8 +209,8 @@ int main(int argc, char** argv) {
     if (command == "design") {
         if (siteFiles.size() < 2)
             return usageFailure("design needs BOREHOLES and PILES");
-        if (rows || !options.pdfPath.empty())
-            return usageFailure("design takes --settings, --out, --xlsx, --csv and --now");
+        if (rows)
+            return usageFailure("design takes --settings, --out, --pdf, --xlsx, --csv and --now");
     } else if (file.empty()) {
         return usageFailure("no input FILE given");
     }

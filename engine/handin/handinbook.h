@@ -9,6 +9,8 @@
 // "^{…}" as a superscript (A_{p}, d^{2}, Q_{sr1k}). Nothing else is special; `plainText` drops
 // the markup, for files and tests that read text.
 
+#include "engine/handin/drawing.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -120,6 +122,28 @@ struct PileSection {
     std::vector<Step> steps;            // 三、计算过程
     std::vector<std::string> conclusions; // 四、计算结论, in words
     std::optional<LineChart> figure;      // after the steps: the capacity against the socket depth
+    // Under the heading, before the inputs: a drawing at its size (smaller where the page is), with
+    // its caption under it (a site pile's profile on its borehole).
+    std::optional<Drawing> drawing;
+};
+
+// A chapter set before the piles (a site's design basis): its heading over numbered parts, each
+// a title with its paragraphs and a table of labels and values under them.
+struct ChapterPart {
+    std::string title;                   // "设计参数"
+    std::vector<std::string> paragraphs; // markup, each a paragraph of its own
+    std::vector<Entry> entries;
+};
+struct Chapter {
+    std::string heading; // "一、设计依据"
+    std::vector<ChapterPart> parts;
+};
+
+// The headings of the parts of every pile's section.
+struct PileHeadings {
+    std::string inputs = "二、基本资料";
+    std::string steps = "三、计算过程";
+    std::string conclusions = "四、计算结论";
 };
 
 // One cell of an exported table: its text as the table shows it, and its number when the text
@@ -162,12 +186,21 @@ struct Sheet : SheetSource {
     bool flagged(std::size_t index) const override { return index < flags.size() && flags[index]; }
 };
 
-// The whole book: title block, the piles in order and the pile table.
+// The whole book: title block, the piles in order and the pile table. A module's book leaves the
+// rest as it is: the standard and the piles' clauses under "一、计算依据", the piles, and the pile
+// table after them as "附表".
 struct HandInBook {
     TitleBlock title;
     std::string programLine; // the program's name and version, in small print under the title
     std::vector<PileSection> piles;
     Sheet pileTable;
+
+    std::string bookTitle;         // empty: kBookTitle
+    std::vector<Chapter> chapters; // given: set in the place of "一、计算依据"
+    // Given: the pile table stands before the piles, under this heading; empty: after them.
+    std::string tableHeading;
+    std::string pilesHeading; // given: over the piles' sections, on the first one's page
+    PileHeadings pileHeadings;
 };
 
 // What a pile adds to the book: its section and its row of the pile table.

@@ -1,5 +1,7 @@
 #include "engine/site/sitedesign.h"
 
+#include "engine/site/moduleinputs.h"
+
 #include "engine/module1/module1evaluate.h"
 #include "engine/module2/module2evaluate.h"
 #include "engine/module2/rocklayergrid.h"
@@ -17,42 +19,6 @@ namespace sp::site {
 
 namespace {
 
-core::IntegrityClass classOf(Integrity integrity) {
-    switch (integrity) {
-    case Integrity::Intact:
-        return core::IntegrityClass::Intact;
-    case Integrity::FairlyIntact:
-        return core::IntegrityClass::FairlyIntact;
-    default:
-        return core::IntegrityClass::FairlyBroken;
-    }
-}
-
-// A sound stratum as a row of the several-layer module's grid, its length left to the piece.
-module2::RockLayer rockLayerOf(const Stratum& s) {
-    module2::RockLayer rock;
-    rock.frk = s.frk.value_or(0.0);
-    if (s.weathering == Weathering::Slight)
-        rock.weathering = module2::Weathering::Slight;
-    else if (s.weathering == Weathering::Moderate)
-        rock.weathering = module2::Weathering::Moderate;
-    if (s.integrity && *s.integrity <= Integrity::FairlyBroken)
-        rock.integrity = classOf(*s.integrity);
-    rock.kv = s.kv.value_or(0.0);
-    return rock;
-}
-
-module2::Settings module2Settings(const Settings& settings) {
-    module2::Settings m;
-    m.strengthBasis = module2::StrengthBasis::RockStrength;
-    m.mode = module2::CoefficientMode::Automatic;
-    m.integrityBasis =
-        settings.integrityByIndex ? module2::IntegrityBasis::Index : module2::IntegrityBasis::ClassName;
-    m.groundwater = settings.groundwater;
-    m.softRock = settings.softRock;
-    return m;
-}
-
 // What one toe gave.
 struct Trial {
     enum class Kind { TooManyLayers, Stopped, Evaluated };
@@ -61,64 +27,54 @@ struct Trial {
     double ra = 0.0;           // kN, when evaluated
 };
 
-// The capacity of one pile at its toes, through the module the settings choose. Each stratum's
-// row and coefficients are looked up once per pile; the buffers serve every toe.
+// The capacity of one pile at its toes, through the module the settings choose, of the inputs
+// moduleInputs gives. Each sound stratum's coefficients are looked up once per pile; the buffers
+// serve every toe.
 class Capacity {
 public:
     Capacity(const Borehole& hole, const Pile& pile, const Settings& settings)
         : hole_(hole), pile_(pile), settings_(settings) {
         if (settings.method == Method::C1C2) {
-            m2Settings_ = module2Settings(settings);
-            rocks_.resize(hole.strata.size());
+            std::vector<SocketPiece> whole;
+            for (std::size_t i = 0; i < hole.strata.size(); ++i)
+                if (isSound(hole.strata[i]))
+                    whole.push_back({i, hole.topOf(i), hole.strata[i].bottom, true});
+            moduleInputs(hole, pile, settings, whole, inputs_);
             coefficients_.resize(hole.strata.size());
-            for (std::size_t i = 0; i < hole.strata.size(); ++i) {
-                if (!isSound(hole.strata[i]))
-                    continue;
-                rocks_[i] = rockLayerOf(hole.strata[i]);
-                coefficients_[i] = module2::coefficientsOf(rocks_[i], 1, m2Settings_);
-            }
+            for (std::size_t k = 0; k < inputs_.layers.size(); ++k)
+                coefficients_[inputs_.strata[k]] = module2::coefficientsOf(inputs_.layers[k], 1, inputs_.several);
         }
     }
 
     Trial at(std::span<const SocketPiece> pieces) {
         Trial t;
-        int count = 0;
-        for (const SocketPiece& p : pieces) {
-            if (!p.sound)
-                continue;
-            t.soundLength += p.length();
-            ++count;
-        }
+        for (const SocketPiece& p : pieces)
+            if (p.sound)
+                t.soundLength += p.length();
+        moduleInputs(hole_, pile_, settings_, pieces, inputs_);
         if (settings_.method == Method::C1C2) {
-            if (count > module2::kMaxLayers) {
+            if (inputs_.layers.size() > static_cast<std::size_t>(module2::kMaxLayers)) {
                 t.kind = Trial::Kind::TooManyLayers;
                 return t;
             }
-            return several(pieces, count, t);
+            return several(t);
         }
-        return one(pieces, t);
+        return one(t);
     }
 
 private:
-    // The several-layer module: one layer per sound piece, lri its length in m as its cell text
-    // reads ("1.234" for 1234 mm: the division gives the double nearest to that decimal).
-    Trial several(std::span<const SocketPiece> pieces, int count, Trial t) {
-        std::size_t n = 0;
-        for (const SocketPiece& p : pieces) {
-            if (!p.sound)
-                continue;
-            layers_[n] = rocks_[p.stratum];
-            layers_[n].lr = static_cast<double>(p.length()) / 1000.0;
-            looked_[n] = coefficients_[p.stratum];
-            ++n;
-        }
+    // The several-layer module, one layer per sound piece.
+    Trial several(Trial t) {
+        const std::size_t count = inputs_.layers.size();
+        for (std::size_t k = 0; k < count; ++k)
+            looked_[k] = coefficients_[inputs_.strata[k]];
         module2::Pile m;
         m.section = pile_.section;
         m.d = pile_.d;
         m.c = pile_.c;
-        m.settings = m2Settings_;
-        m.layers = {layers_.data(), static_cast<std::size_t>(count)};
-        m.coefficients = {looked_.data(), static_cast<std::size_t>(count)};
+        m.settings = inputs_.several;
+        m.layers = {inputs_.layers.data(), count};
+        m.coefficients = {looked_.data(), count};
         const module2::Evaluation e = module2::evaluate(m);
         if (!e.passed())
             return t;
@@ -127,36 +83,9 @@ private:
         return t;
     }
 
-    // The one-layer module: the sound length, the weakest frk and the worst integrity of the
-    // sound pieces (by the index: the least Kv).
-    Trial one(std::span<const SocketPiece> pieces, Trial t) {
-        double frk = 0.0;
-        double kv = 0.0;
-        Integrity worst = Integrity::Intact;
-        bool first = true;
-        for (const SocketPiece& p : pieces) {
-            if (!p.sound)
-                continue;
-            const Stratum& s = hole_.strata[p.stratum];
-            const double f = s.frk.value_or(0.0);
-            const double k = s.kv.value_or(0.0);
-            const Integrity i = s.integrity.value_or(Integrity::FairlyBroken);
-            frk = first ? f : std::min(frk, f);
-            kv = first ? k : std::min(kv, k);
-            worst = first ? i : std::max(worst, i);
-            first = false;
-        }
-        module1::Pile m;
-        m.section = pile_.section;
-        m.d = pile_.d;
-        m.c = pile_.c;
-        m.hr = static_cast<double>(t.soundLength);
-        m.frk = frk;
-        m.integrity = settings_.integrityByIndex ? module1::Integrity::index(kv)
-                                                 : module1::Integrity::named(classOf(worst));
-        m.grade = settings_.grade;
-        m.process = settings_.process;
-        const module1::Evaluation e = module1::evaluate(m);
+    // The one-layer module.
+    Trial one(Trial t) {
+        const module1::Evaluation e = module1::evaluate(inputs_.one);
         if (!e.passed())
             return t;
         t.kind = Trial::Kind::Evaluated;
@@ -167,10 +96,8 @@ private:
     const Borehole& hole_;
     const Pile& pile_;
     const Settings& settings_;
-    module2::Settings m2Settings_;
-    std::vector<module2::RockLayer> rocks_;
+    ModuleInputs inputs_;
     std::vector<module2::Coefficients> coefficients_;
-    std::array<module2::RockLayer, module2::kMaxLayers> layers_{};
     std::array<module2::Coefficients, module2::kMaxLayers> looked_{};
 };
 

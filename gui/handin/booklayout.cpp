@@ -111,10 +111,11 @@ public:
         m_flow.newPage(false);
     }
 
-    void titleBlock(const TitleBlock& title, const std::string& programLine);
+    void titleBlock(const TitleBlock& title, const std::string& bookTitle, const std::string& programLine);
     void basis(const std::vector<std::string>& clauses);
-    void pile(const PileSection& pile, bool first);
-    void pileTable(const Sheet& sheet);
+    void chapter(const Chapter& chapter);
+    void pile(const PileSection& pile, bool first, const PileHeadings& headings, const std::string& above);
+    void pileTable(const Sheet& sheet, const std::string& caption);
 
 private:
     double lineHeight(const TextStyle& style) const { return Typesetter::lineHeight(style); }
@@ -126,6 +127,8 @@ private:
     void formula(const FormulaLine& line);
     void warning(const std::string& text);
     void figure(const LineChart& chart);
+    void drawing(const Drawing& drawing);
+    void entries(const std::vector<Entry>& entries);
     void table(const TableModel& model, double indent);
     std::vector<double> columnWidths(const TableModel& model, TextStyle& style, double available) const;
 
@@ -182,7 +185,7 @@ void Layouter::field(const std::string& label, const std::string& value, double 
     m_flow.y -= height; // the caller moves on
 }
 
-void Layouter::titleBlock(const TitleBlock& title, const std::string& programLine) {
+void Layouter::titleBlock(const TitleBlock& title, const std::string& bookTitle, const std::string& programLine) {
     const QRectF& body = m_flow.body();
     const double height = lineHeight(TextStyle{11});
     field("工程名称：", title.project, body.left(), body.right());
@@ -190,7 +193,7 @@ void Layouter::titleBlock(const TitleBlock& title, const std::string& programLin
     field("子项/部位：", title.part, body.left(), body.right());
     m_flow.y += height + mm(8);
 
-    setLines(m_type.wrap(kBookTitle, kTitleStyle, body.width()), kTitleStyle, body.center().x(), Align::Centre);
+    setLines(m_type.wrap(bookTitle, kTitleStyle, body.width()), kTitleStyle, body.center().x(), Align::Centre);
     m_flow.y += mm(8);
 
     const double third = body.width() / 3;
@@ -218,6 +221,46 @@ void Layouter::basis(const std::vector<std::string>& clauses) {
     paragraph(std::string(sp::handin::kStandardTitle) + kStandardNumber, kBody, kIndent);
     if (!clauses.empty())
         paragraph("采用条文：" + join(clauses, "、"), kBody, kIndent, mm(10));
+}
+
+// A chapter before the piles: its parts numbered as the steps are, each part's paragraphs and its
+// table of labels and values.
+void Layouter::chapter(const Chapter& chapter) {
+    heading(chapter.heading, kSectionHeading, mm(3), mm(1));
+    for (std::size_t k = 0; k < chapter.parts.size(); ++k) {
+        const ChapterPart& part = chapter.parts[k];
+        const double height = lineHeight(kStepTitle);
+        m_flow.need(height + lineHeight(kBody));
+        const double baseline = m_type.baselineIn(kStepTitle, height);
+        const double left = m_flow.body().left();
+        m_type.place(m_type.wrap(std::to_string(k + 1), kStepTitle, kIndent).front(), kStepTitle,
+                     QPointF(left, m_flow.y + baseline), Align::Left, m_flow.page());
+        setLines(m_type.wrap(part.title, kStepTitle, m_flow.body().width() - kIndent), kStepTitle, left + kIndent,
+                 Align::Left);
+        for (const std::string& text : part.paragraphs)
+            paragraph(text, kBody, kIndent, mm(7));
+        if (!part.entries.empty()) {
+            m_flow.y += mm(1);
+            entries(part.entries);
+        }
+        m_flow.y += mm(1.5);
+    }
+}
+
+// Labels and their values as a two-column table, the labels' column as wide as they need.
+void Layouter::entries(const std::vector<Entry>& entries) {
+    TableModel model;
+    model.style = kBody;
+    double labels = 0;
+    for (const Entry& entry : entries) {
+        model.rows.push_back({entry.label, entry.value});
+        labels = std::max(labels, m_type.width(entry.label, kBody));
+    }
+    const double available = m_flow.body().width() - kIndent;
+    const double labelWidth = std::min(labels + 2 * mm(2), available * 0.45);
+    model.widths = {labelWidth, available - labelWidth};
+    model.align = {Align::Left, Align::Left};
+    table(model, kIndent);
 }
 
 void Layouter::warning(const std::string& text) {
@@ -271,6 +314,31 @@ void Layouter::figure(const LineChart& chart) {
     m_flow.y += mm(1);
 }
 
+// The drawing at its size, centred, smaller where the page's body is smaller, kept on one page with
+// its caption under it. It stays on the page it starts on, set smaller to the room left there,
+// unless that would take more than a quarter off the size a page of its own gives it.
+void Layouter::drawing(const Drawing& drawing) {
+    const QRectF& body = m_flow.body();
+    const std::vector<TextLine> caption = m_type.wrap(drawing.caption, kCaption, body.width());
+    const double around = mm(3) + mm(1) + lineHeight(kCaption) * caption.size();
+    double width = mm(std::max(drawing.width, 1.0));
+    double height = mm(std::max(drawing.height, 1.0));
+    const auto scaleIn = [&](double room) { return std::min({1.0, body.width() / width, room / height}); };
+    const double whole = scaleIn(body.height() - around);
+    double scale = scaleIn(body.bottom() - m_flow.y - around);
+    if (scale < 0.75 * whole && !m_flow.atTop()) {
+        m_flow.newPage(m_flow.page().landscape);
+        scale = whole;
+    }
+    width *= scale;
+    height *= scale;
+    m_flow.skip(mm(3));
+    m_flow.page().drawings.push_back({drawing, QRectF(body.center().x() - width / 2, m_flow.y, width, height)});
+    m_flow.y += height + mm(1);
+    setLines(caption, kCaption, body.center().x(), Align::Centre);
+    m_flow.y += mm(1);
+}
+
 void Layouter::step(int number, const Step& step) {
     const double height = lineHeight(kStepTitle);
     m_flow.need(height + (step.lines.empty() ? 0 : lineHeight(kBody)));
@@ -292,56 +360,47 @@ void Layouter::step(int number, const Step& step) {
     m_flow.y += mm(1);
 }
 
-void Layouter::pile(const PileSection& pile, bool first) {
-    if (!first)
+void Layouter::pile(const PileSection& pile, bool first, const PileHeadings& headings, const std::string& above) {
+    if (!first || m_flow.page().landscape)
         m_flow.newPage(false);
+    if (!above.empty())
+        heading(above, kSectionHeading, m_flow.atTop() ? 0 : mm(3), mm(2));
     heading(pile.heading.empty() ? pile.pileName : pile.heading, kPileHeading, first ? mm(4) : 0, mm(0.5));
     const QRectF& body = m_flow.body();
     m_flow.page().rules.push_back({QLineF(body.left(), m_flow.y, body.right(), m_flow.y), pt(0.8)});
     m_flow.y += mm(2);
     if (pile.warning)
         warning(*pile.warning);
+    if (pile.drawing)
+        drawing(*pile.drawing);
 
     if (!pile.inputs.empty() || pile.inputTable) {
-        heading("二、基本资料", kSectionHeading, mm(2), mm(1));
-        if (!pile.inputs.empty()) {
-            TableModel model;
-            model.style = kBody;
-            double labels = 0;
-            for (const Entry& entry : pile.inputs) {
-                model.rows.push_back({entry.label, entry.value});
-                labels = std::max(labels, m_type.width(entry.label, kBody));
-            }
-            const double available = body.width() - kIndent;
-            const double labelWidth = std::min(labels + 2 * mm(2), available * 0.45);
-            model.widths = {labelWidth, available - labelWidth};
-            model.align = {Align::Left, Align::Left};
-            table(model, kIndent);
-        }
+        heading(headings.inputs, kSectionHeading, mm(2), mm(1));
+        if (!pile.inputs.empty())
+            entries(pile.inputs);
         if (pile.inputTable) {
             m_flow.y += mm(2);
             table(modelOf(*pile.inputTable), kIndent);
         }
     }
     if (!pile.steps.empty()) {
-        heading("三、计算过程", kSectionHeading, mm(3), mm(1));
+        heading(headings.steps, kSectionHeading, mm(3), mm(1));
         for (std::size_t k = 0; k < pile.steps.size(); ++k)
             step(static_cast<int>(k) + 1, pile.steps[k]);
     }
     if (pile.figure)
         figure(*pile.figure);
     if (!pile.conclusions.empty()) {
-        heading("四、计算结论", kSectionHeading, mm(3), mm(1));
+        heading(headings.conclusions, kSectionHeading, mm(3), mm(1));
         for (const std::string& conclusion : pile.conclusions)
             paragraph(conclusion, kBody, kIndent, 0);
     }
 }
 
-void Layouter::pileTable(const Sheet& sheet) {
+void Layouter::pileTable(const Sheet& sheet, const std::string& caption) {
     if (sheet.sheetColumns.empty() || sheet.rows.empty())
         return;
     m_flow.newPage(true);
-    const std::string caption = "附表  " + (sheet.sheetName.empty() ? std::string("桩表") : sheet.sheetName);
     setLines(m_type.wrap(caption, kPileHeading, m_flow.body().width()), kPileHeading, m_flow.body().center().x(),
              Align::Centre);
     m_flow.y += mm(2);
@@ -534,7 +593,7 @@ void Layouter::table(const TableModel& model, double indent) {
 
 // The running header from page 2 on (the project and the book's title over a rule) and the footer
 // of every page (the program, and "第 n 页 共 m 页"), now that the number of pages is known.
-void addRunningHeads(LaidOutBook& book, const Typesetter& type) {
+void addRunningHeads(LaidOutBook& book, const std::string& bookTitle, const Typesetter& type) {
     const TextStyle style{9};
     const int count = static_cast<int>(book.pages.size());
     for (int k = 0; k < count; ++k) {
@@ -546,7 +605,7 @@ void addRunningHeads(LaidOutBook& book, const Typesetter& type) {
         };
         if (k > 0) {
             set(book.project.toStdString(), style, body.left(), frame.headerBaseline, Align::Left);
-            set(kBookTitle, style, body.right(), frame.headerBaseline, Align::Right);
+            set(bookTitle, style, body.right(), frame.headerBaseline, Align::Right);
             page.rules.push_back({QLineF(body.left(), frame.headerRule, body.right(), frame.headerRule), pt(0.6)});
         }
         set(book.programLine.toStdString(), kSmallPrint, body.left(), frame.footerBaseline, Align::Left);
@@ -561,18 +620,27 @@ LaidOutBook layOutBook(const HandInBook& book, const Typesetter& typesetter) {
     LaidOutBook laidOut;
     laidOut.project = QString::fromStdString(book.title.project);
     laidOut.programLine = QString::fromStdString(book.programLine);
+    const std::string title = book.bookTitle.empty() ? std::string(kBookTitle) : book.bookTitle;
     Layouter layouter(typesetter, laidOut.pages);
-    layouter.titleBlock(book.title, book.programLine);
-    std::vector<std::string> clauses;
-    for (const PileSection& pile : book.piles)
-        for (const std::string& clause : pile.clauses)
-            if (std::find(clauses.begin(), clauses.end(), clause) == clauses.end())
-                clauses.push_back(clause);
-    layouter.basis(clauses);
+    layouter.titleBlock(book.title, title, book.programLine);
+    if (book.chapters.empty()) {
+        std::vector<std::string> clauses;
+        for (const PileSection& pile : book.piles)
+            for (const std::string& clause : pile.clauses)
+                if (std::find(clauses.begin(), clauses.end(), clause) == clauses.end())
+                    clauses.push_back(clause);
+        layouter.basis(clauses);
+    }
+    for (const Chapter& chapter : book.chapters)
+        layouter.chapter(chapter);
+    const std::string& name = book.pileTable.sheetName;
+    if (!book.tableHeading.empty())
+        layouter.pileTable(book.pileTable, book.tableHeading);
     for (std::size_t k = 0; k < book.piles.size(); ++k)
-        layouter.pile(book.piles[k], k == 0);
-    layouter.pileTable(book.pileTable);
-    addRunningHeads(laidOut, typesetter);
+        layouter.pile(book.piles[k], k == 0, book.pileHeadings, k == 0 ? book.pilesHeading : std::string());
+    if (book.tableHeading.empty())
+        layouter.pileTable(book.pileTable, "附表  " + (name.empty() ? std::string("桩表") : name));
+    addRunningHeads(laidOut, title, typesetter);
     return laidOut;
 }
 

@@ -1,5 +1,7 @@
 #include "bookrenderer.h"
 
+#include "drawingpainter.h"
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -42,7 +44,12 @@ void paintPage(QPainter& painter, const PageContent& page) {
             painter.drawPolyline(stroke.points);
         }
     }
-    if (!page.strokes.empty())
+    for (const PlacedDrawing& placed : page.drawings) {
+        painter.save();
+        paintDrawing(painter, placed.drawing, placed.rect);
+        painter.restore();
+    }
+    if (!page.strokes.empty() || !page.drawings.empty())
         painter.setPen(QPen(Qt::black));
     for (const TextRun& run : page.texts) {
         if (painter.font() != run.font)
@@ -92,7 +99,7 @@ QByteArray pdfOf(const HandInBook& book) {
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(static_cast<int>(kDotsPerInch));
-        writer.setTitle(QString::fromUtf8(kBookTitle));
+        writer.setTitle(QString::fromStdString(book.bookTitle.empty() ? std::string(kBookTitle) : book.bookTitle));
         writer.setCreator(QString::fromStdString(book.programLine));
         const Typesetter typesetter;
         if (paintBook(layOutBook(book, typesetter), writer, LandscapePages::Turned) == 0)

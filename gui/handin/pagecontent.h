@@ -3,6 +3,8 @@
 // page's top left corner. The layout fills these pages once; painting them onto a PDF writer or a
 // printer then only places the runs, rules and boxes.
 
+#include "engine/handin/drawing.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLineF>
@@ -58,6 +60,12 @@ struct Stroke {
     QColor fill = Qt::transparent;
 };
 
+// A drawing painted into its place on the page, scaled to it (paintDrawing).
+struct PlacedDrawing {
+    sp::handin::Drawing drawing;
+    QRectF rect;
+};
+
 struct PageContent {
     bool landscape = false;
     std::vector<Shade> shades;
@@ -65,6 +73,7 @@ struct PageContent {
     std::vector<Frame> frames;
     std::vector<Stroke> strokes;
     std::vector<TextRun> texts;
+    std::vector<PlacedDrawing> drawings; // painted after the strokes, before the texts
 };
 
 // Where things go on an A4 page of either orientation.

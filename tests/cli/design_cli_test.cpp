@@ -56,9 +56,9 @@ TEST_F(DesignCli, UnusableCommandLinesExitTwo) {
         {"design " + holes + " " + piles + out + " --settings ''",
          "socketpile-cli: --settings needs a file, not an empty name"},
         {"design " + holes + " " + piles + out + " --rows",
-         "socketpile-cli: design takes --settings, --out, --xlsx, --csv and --now"},
-        {"design " + holes + " " + piles + out + " --pdf " + quoted(m_dir / "out" / "b.pdf"),
-         "socketpile-cli: design takes --settings, --out, --xlsx, --csv and --now"},
+         "socketpile-cli: design takes --settings, --out, --pdf, --xlsx, --csv and --now"},
+        {"design " + holes + " " + piles + out + " --pdf - --csv -",
+         "socketpile-cli: only one of --pdf, --xlsx and --csv can go to standard output (-)"},
         {"design - " + piles + out,
          "socketpile-cli: design reads BOREHOLES and PILES by their names; - (standard input) is none"},
         {"design " + holes + " " + piles + out + " --now yesterday",
@@ -109,7 +109,7 @@ TEST_F(DesignCli, FileItCannotUseExitsTwoWithOneLine) {
 TEST_F(DesignCli, HelpShowsTheCommand) {
     const CliRun r = runArguments("--help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("design BOREHOLES PILES [--settings FILE.json] [--out DIR] [--xlsx F] [--csv F] [--now T]"),
+    EXPECT_NE(r.out.find("design BOREHOLES PILES [--settings FILE.json] [--out DIR] [--pdf F] [--xlsx F] [--csv F] [--now T]"),
               std::string::npos);
 }
 

@@ -87,6 +87,7 @@ private slots:
     void ticksAreRoundAndCountedFromZero();
     void aPileFigureStaysWholeOnOnePageAfterTheStepsWhereverItFalls();
     void theWrittenPdfShowsTheFigureWithItsLegendAndCaption();
+    void aBookWithChaptersSetsThemThenItsTableThenItsPilesWithTheirDrawings();
 };
 
 void BookRendererTest::markupSetsScriptsSmallerAndOffTheBaseline_data() {
@@ -432,6 +433,73 @@ void BookRendererTest::theWrittenPdfShowsTheFigureWithItsLegendAndCaption() {
         QVERIFY2(text.find(expected) != std::string::npos, expected);
     for (const sp::test::PdfFont& font : sp::test::pdfFonts(path.string()))
         QVERIFY2(font.embedded, font.name.c_str());
+}
+
+// A site's book: its chapter in the place of the standard's paragraph, the table under its own
+// heading before the piles, the piles under theirs with their own part headings, and each pile's
+// drawing under its heading, at its size or smaller where the page is, with its caption under it.
+void BookRendererTest::aBookWithChaptersSetsThemThenItsTableThenItsPilesWithTheirDrawings() {
+    HandInBook book = sp::test::sampleBook(2);
+    book.bookTitle = "嵌岩桩桩长计算书";
+    book.chapters = {{"一、设计依据", {{"设计参数", {"本场地钻孔 2 个"}, {{"计算方法", "多层嵌岩"}}}}}};
+    book.tableHeading = "二、桩长表";
+    book.pilesHeading = "三、单桩计算";
+    book.pileHeadings = {"（一）基本资料", "（二）计算过程", "（三）计算结论"};
+    const std::pair<double, double> sizes[] = {{160, 400}, {100, 50}}; // mm: taller than a page, and small
+    for (std::size_t k = 0; k < 2; ++k) {
+        Drawing drawing;
+        drawing.caption = "图 " + std::to_string(k + 1) + "  " + book.piles[k].pileName + " 桩身与钻孔剖面";
+        drawing.width = sizes[k].first;
+        drawing.height = sizes[k].second;
+        drawing.shapes.push_back({{{0, 0}, {drawing.width, drawing.height}}});
+        book.piles[k].drawing = drawing;
+    }
+    const Typesetter type;
+    const LaidOutBook laidOut = layOutBook(book, type);
+
+    QString all;
+    for (const PageContent& page : laidOut.pages)
+        all += pageText(page);
+    for (const char* absent : {"一、计算依据", "附表", "二、基本资料"})
+        QVERIFY2(!all.contains(QString::fromUtf8(absent)), absent);
+    const auto [title, titleY] = placeOf(laidOut, QStringLiteral("嵌岩桩桩长计算书"));
+    const auto [basis, basisY] = placeOf(laidOut, QStringLiteral("一、设计依据"));
+    const auto [entry, entryY] = placeOf(laidOut, QStringLiteral("多层嵌岩"));
+    const auto [table, tableY] = placeOf(laidOut, QStringLiteral("二、桩长表"));
+    const auto [piles, pilesY] = placeOf(laidOut, QStringLiteral("三、单桩计算"));
+    QVERIFY(title == 0 && basis == 0 && entry == 0 && titleY < basisY && basisY < entryY);
+    QVERIFY(table > 0 && laidOut.pages[static_cast<std::size_t>(table)].landscape);
+    QVERIFY(piles > table && !laidOut.pages[static_cast<std::size_t>(piles)].landscape);
+    for (int p = table; p < piles; ++p)
+        QVERIFY(laidOut.pages[static_cast<std::size_t>(p)].landscape);
+    QVERIFY(pageText(laidOut.pages[static_cast<std::size_t>(piles)]).contains(QStringLiteral("ZH1  ")));
+    QVERIFY(all.contains(QStringLiteral("（一）基本资料")) && all.contains(QStringLiteral("（三）计算结论")));
+    QVERIFY(pageText(laidOut.pages.back()).contains(QStringLiteral("嵌岩桩桩长计算书")));
+
+    for (std::size_t k = 0; k < 2; ++k) {
+        const QString caption = QString::fromStdString(*&book.piles[k].drawing->caption);
+        const auto [captionPage, captionY] = placeOf(laidOut, caption);
+        QVERIFY2(captionPage >= 0, qPrintable(caption));
+        const PageContent& page = laidOut.pages[static_cast<std::size_t>(captionPage)];
+        QCOMPARE(page.drawings.size(), std::size_t{1});
+        const QRectF rect = page.drawings.front().rect;
+        const QRectF body = portraitFrame().body;
+        QVERIFY(body.contains(rect));
+        QVERIFY(rect.bottom() < captionY);
+        QVERIFY(qAbs(rect.center().x() - body.center().x()) < 1);
+        QVERIFY(qAbs(rect.width() / rect.height() - sizes[k].first / sizes[k].second) < 1e-9);
+        if (k == 0)
+            QVERIFY(rect.height() < mm(sizes[k].second));
+        else
+            QCOMPARE(rect.size(), QSizeF(mm(sizes[k].first), mm(sizes[k].second)));
+        // Under the pile's heading, before its inputs.
+        const auto [heading, headingY] = placeOf(laidOut, QString::fromStdString(book.piles[k].pileName + "  "));
+        const auto [inputs, inputsY] = placeOf(laidOut, QStringLiteral("（一）基本资料"));
+        QVERIFY(heading == captionPage && headingY < rect.top());
+        if (k == 0)
+            QVERIFY(inputs > captionPage || inputsY > captionY);
+    }
+    QVERIFY(!pdfOf(book).isEmpty());
 }
 
 SOCKETPILE_QTEST_MAIN(BookRendererTest)
