@@ -9,9 +9,12 @@
 #include "engine/module2/module2settings.h"
 #include "engine/project/sitesettings.h"
 #include "engine/report/handinpieces.h"
+#include "engine/report/handinassembly.h"
+#include "engine/site/sitebook.h"
 #include "engine/site/sitetables.h"
 #include "gui/charts/chartwindow.h"
 #include "gui/charts/drawingview.h"
+#include "gui/frame/booknames.h"
 #include "gui/frame/documentsfolder.h"
 #include "gui/frame/filechooser.h"
 #include "gui/frame/messagesink.h"
@@ -19,6 +22,8 @@
 #include "gui/frame/savemessages.h"
 #include "gui/frame/tableexport.h"
 #include "gui/frame/widgetcolours.h"
+#include "gui/handin/bookrenderer.h"
+#include "gui/handin/richtext.h"
 #include "gui/windows/sitedrawingdialog.h"
 #include "gui/windows/sitegrid.h"
 #include "gui/windows/sitetablemodel.h"
@@ -27,6 +32,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +45,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -360,6 +368,8 @@ QWidget* SiteWindow::buildResults(QWidget* parent) {
     m_exportTable->setToolTip(QStringLiteral("Excel 工作簿 (.xlsx) 或 CSV"));
     m_saveText = button(panel, "cbt_baocunwenben", QStringLiteral("保存文本…"));
     m_saveText->setToolTip(QStringLiteral("桩长表的文本页（GBK）"));
+    m_exportBook = button(panel, "cbt_daochupdf", QStringLiteral("导出PDF…"));
+    m_exportBook->setToolTip(QStringLiteral("逐桩设计计算书：设计依据、桩长表、每根桩的剖面和计算"));
     row->addWidget(m_design);
     row->addWidget(m_cancel);
     row->addWidget(m_progress);
@@ -369,6 +379,7 @@ QWidget* SiteWindow::buildResults(QWidget* parent) {
     row->addWidget(m_section);
     row->addWidget(m_exportTable);
     row->addWidget(m_saveText);
+    row->addWidget(m_exportBook);
     v->addLayout(row);
 
     m_results = new SiteTableModel(this);
@@ -395,6 +406,7 @@ QWidget* SiteWindow::buildResults(QWidget* parent) {
     connect(m_section, &QPushButton::clicked, this, &SiteWindow::showSection);
     connect(m_exportTable, &QPushButton::clicked, this, &SiteWindow::exportTable);
     connect(m_saveText, &QPushButton::clicked, this, &SiteWindow::saveTextPage);
+    connect(m_exportBook, &QPushButton::clicked, this, &SiteWindow::exportBook);
     return panel;
 }
 
@@ -651,7 +663,7 @@ void SiteWindow::clearDesign() {
     m_designs.clear();
     m_designedAt.clear();
     m_results->setSheet({});
-    for (QWidget* w : std::initializer_list<QWidget*>{m_section, m_exportTable, m_saveText})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_section, m_exportTable, m_saveText, m_exportBook})
         w->setEnabled(false);
 }
 
@@ -660,7 +672,7 @@ void SiteWindow::showDesign() {
     m_resultView->resizeColumnsToContents();
     for (int c = 0; c < m_results->columnCount(); ++c)
         m_resultView->setColumnWidth(c, std::min(m_resultView->columnWidth(c), 260));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_section, m_exportTable, m_saveText})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_section, m_exportTable, m_saveText, m_exportBook})
         w->setEnabled(true);
     setStatus(designSummary());
 }
@@ -749,17 +761,77 @@ void SiteWindow::closeEvent(QCloseEvent* event) {
 
 namespace {
 
-// The pile's figures as the table gives them, one per line.
-QString figuresHtml(const sp::handin::Sheet& sheet, std::size_t row) {
-    QString html = QStringLiteral("<table cellspacing='0' cellpadding='3'>");
-    for (std::size_t c = 0; c < sheet.sheetColumns.size() && c < sheet.rows[row].size(); ++c) {
-        const sp::handin::SheetColumn& column = sheet.sheetColumns[c];
-        const QString title = column.unit.empty() ? q(column.title)
-                                                  : QStringLiteral("%1 (%2)").arg(q(column.title), q(column.unit));
-        html += QStringLiteral("<tr><td>%1</td><td><b>%2</b></td></tr>")
-                    .arg(title.toHtmlEscaped(), q(sheet.rows[row][c].text).toHtmlEscaped());
+// The book's markup as rich text: subscripts and superscripts set as such.
+QString richText(const std::string& markup) {
+    QString html;
+    for (const gui::handin::Fragment& piece : gui::handin::parseMarkup(markup)) {
+        const QString text = piece.text.toHtmlEscaped();
+        html += piece.rise > 0.0 ? QStringLiteral("<sup>%1</sup>").arg(text)
+              : piece.rise < 0.0 ? QStringLiteral("<sub>%1</sub>").arg(text)
+                                 : text;
+    }
+    return html;
+}
+
+QString tableHtml(const sp::handin::Table& table) {
+    QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='3'><tr>");
+    for (const std::string& header : table.headers)
+        html += QStringLiteral("<th>%1</th>").arg(richText(header));
+    html += QStringLiteral("</tr>");
+    for (const auto& row : table.rows) {
+        html += QStringLiteral("<tr>");
+        for (const std::string& cell : row)
+            html += QStringLiteral("<td>%1</td>").arg(richText(cell));
+        html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
+}
+
+// A pile's section of the site book as the dialog shows it beside the profile: the inputs, the
+// worked steps with their formula numbers, the conclusions.
+QString sectionHtml(const sp::handin::PileSection& section) {
+    QString html = QStringLiteral("<h3>%1</h3>").arg(richText(section.heading));
+    if (section.warning)
+        html += QStringLiteral("<p style='color:red'>%1</p>").arg(richText(*section.warning));
+    html += QStringLiteral("<h4>基本资料</h4><table cellspacing='0' cellpadding='2'>");
+    for (const sp::handin::Entry& entry : section.inputs)
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(richText(entry.label), richText(entry.value));
+    html += QStringLiteral("</table>");
+    if (section.inputTable)
+        html += tableHtml(*section.inputTable);
+    if (!section.steps.empty())
+        html += QStringLiteral("<h4>计算过程</h4>");
+    int number = 0;
+    for (const sp::handin::Step& step : section.steps) {
+        html += QStringLiteral("<p><b>%1&nbsp;&nbsp;%2</b></p><table width='100%' cellspacing='0' cellpadding='1'>")
+                    .arg(++number)
+                    .arg(richText(step.title));
+        for (const sp::handin::FormulaLine& line : step.lines)
+            html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>")
+                        .arg(richText(line.text), line.clause.empty() ? QString() : richText(line.clause));
+        html += QStringLiteral("</table>");
+        if (step.table)
+            html += tableHtml(*step.table);
+        for (const std::string& note : step.notes)
+            html += QStringLiteral("<p>%1</p>").arg(richText(note));
+    }
+    if (!section.conclusions.empty()) {
+        html += QStringLiteral("<h4>计算结论</h4>");
+        for (const std::string& line : section.conclusions)
+            html += QStringLiteral("<p>%1</p>").arg(richText(line));
+    }
+    return html;
+}
+
+// The worked section of the site book for one pile: the book of a site of that pile alone.
+QString pileCalculation(const site::Site& site, std::size_t pile, const site::Design& design,
+                        const site::Settings& settings, const core::Moment& at) {
+    site::Site one;
+    one.holes = {site.holes.at(site.piles.at(pile).hole)};
+    one.piles = {site.piles[pile]};
+    one.piles[0].hole = 0;
+    const sp::handin::HandInBook book = site::siteBook(one, {design}, settings, {}, at);
+    return book.piles.empty() ? QString() : sectionHtml(book.piles.front());
 }
 
 QWidget* drawingView(const sp::handin::Drawing& drawing) {
@@ -778,7 +850,7 @@ QWidget* SiteWindow::showPile(int viewRow) {
     const site::Borehole& hole = m_site.holes.at(pile.hole);
     const QString title = QStringLiteral("桩 %1（钻孔 %2）").arg(q(pile.name), q(hole.name));
     auto* dialog = new SiteDrawingDialog(title, drawingView(sp::charts::pileProfile(hole, pile, m_designs.at(row), m_settings)),
-                                         figuresHtml(m_results->sheet(), row),
+                                         pileCalculation(m_site, row, m_designs.at(row), m_settings, designedMoment()),
                                          {&m_services.files(), &m_services.messages(), m_services.documentsFolder()},
                                          this);
     dialog->show();
@@ -839,15 +911,52 @@ void SiteWindow::saveTextPage() {
         QDir(folder).filePath(QString::fromUtf8(site::kTablePageFileName)), QStringLiteral("文本文件 (*.txt)"));
     if (!path)
         return;
-    const core::Moment at = core::parseMoment(m_designedAt.toStdString()).value_or(m_services.now());
     const core::WriteResult written =
-        core::writePage(frame::pathOf(*path), site::tablePage(m_site, m_designs, m_settings, at));
+        core::writePage(frame::pathOf(*path), site::tablePage(m_site, m_designs, m_settings, designedMoment()));
     if (!written.ok)
         m_services.messages().warn(this, frame::writeFailureText(written));
     else
         m_services.messages().inform(this, frame::writtenText(QStringLiteral("桩长表已保存"), written));
 }
 
-void SiteWindow::exportBook() {}
+core::Moment SiteWindow::designedMoment() const {
+    return core::parseMoment(m_designedAt.toStdString()).value_or(m_services.now());
+}
+
+// "导出PDF…": the title block's names asked as the module windows ask them, then the book of the
+// site (its design basis, the pile-length table and every pile worked with its profile) written
+// as `socketpile-cli design --pdf` writes it, dated the day it is made.
+void SiteWindow::exportBook() {
+    if (!m_designed)
+        return;
+    const frame::ExportContext context = exportContext();
+    frame::DialogBookNames dialog;
+    frame::BookNames* names = context.names ? context.names : &dialog;
+    std::optional<sp::handin::TitleBlock> title = names->askNames(this, frame::rememberedNames());
+    if (!title)
+        return;
+    frame::rememberNames(*title);
+    title->date = report::bookDate(context.now);
+    QString name = q(title->project).trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
+    const QString file = name.isEmpty() ? QStringLiteral("逐桩设计计算书.pdf") : QStringLiteral("逐桩设计计算书_%1.pdf").arg(name);
+    std::optional<QString> path =
+        frame::chooseSaveFile(*context.files, *context.messages, this, QStringLiteral("导出PDF"),
+                              QDir(frame::folderForDialog(context.documentsFolder)).filePath(file),
+                              QStringLiteral("PDF 文件 (*.pdf)"));
+    if (!path)
+        return;
+    if (!path->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        *path += QStringLiteral(".pdf");
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    sp::handin::HandInBook book = site::siteBook(m_site, m_designs, m_settings, *title, designedMoment());
+    book.programLine = report::programLine(SOCKETPILE_VERSION);
+    const core::WriteResult written = gui::handin::writePdf(book, frame::pathOf(*path));
+    QGuiApplication::restoreOverrideCursor();
+    if (!written.ok)
+        context.messages->warn(this, QStringLiteral("无法导出PDF：%1\n%2").arg(QDir::toNativeSeparators(*path), q(written.reason)));
+    else
+        context.messages->inform(this, QStringLiteral("计算书已导出：%1").arg(QDir::toNativeSeparators(*path)));
+}
 
 } // namespace sp::gui::windows

@@ -123,6 +123,8 @@ private:
     void setStatus(const QString& text, bool fault = false);
     QString designSummary() const;
     frame::ExportContext exportContext();
+    // When the design on view was made (what its table page and book are dated by).
+    core::Moment designedMoment() const;
 
     frame::WindowServices m_services;
     unsigned m_threads = 0;

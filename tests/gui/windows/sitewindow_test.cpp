@@ -3,17 +3,22 @@
 // pile-length table sorted by its figures and filtered, the pile's and the section's drawings, the
 // files it writes, and the site kept by the project.
 
+#include "engine/charts/sitedrawings.h"
 #include "engine/core/textfile.h"
 #include "engine/export/sheetfiles.h"
 #include "engine/project/sitesettings.h"
 #include "engine/site/sitedesign.h"
+#include "engine/site/sitebook.h"
 #include "engine/site/sitereader.h"
 #include "engine/site/sitetables.h"
+#include "gui/charts/drawingview.h"
+#include "gui/frame/booknames.h"
 #include "gui/frame/qttext.h"
 #include "gui/windows/sitedrawingdialog.h"
 #include "gui/windows/sitegrid.h"
 #include "gui/windows/sitetablemodel.h"
 #include "gui/windows/sitewindow.h"
+#include "pdfreading.h"
 #include "windows/launcherfixture.h"
 
 #include <QCheckBox>
@@ -111,6 +116,12 @@ struct SiteFixture {
 };
 
 bool isNumber(const QVariant& v) { return v.typeId() == QMetaType::Double; }
+
+class FakeNames : public gui::frame::BookNames {
+public:
+    std::optional<handin::TitleBlock> askNames(QWidget*, const handin::TitleBlock&) override { return answer; }
+    std::optional<handin::TitleBlock> answer = handin::TitleBlock{"贵阳某商业综合体", "1#楼桩基", "张三", "李四", "王五", ""};
+};
 
 } // namespace
 
@@ -335,8 +346,9 @@ private slots:
     }
 
     // The table as .xlsx and .csv and the text page are the files `socketpile-cli design` writes
-    // from the same site, byte for byte where the bytes do not hold a time of writing.
-    void writesTheCommandLinesFiles() {
+    // from the same site, byte for byte where the bytes do not hold a time of writing; the book
+    // carries the names asked for, the table and every pile.
+    void writesTheCommandLinesFilesAndTheBook() {
         SiteFixture f;
         f.importExample();
         QVERIFY(f.designed());
@@ -358,6 +370,22 @@ private slots:
         f.click("cbt_baocunwenben");
         const std::string page = core::encodePage(site::tablePage(ref.site, ref.designs, ref.settings, test::kFixedMoment));
         QCOMPARE(bytesOf(f.path(QStringLiteral("page.txt"))), QByteArray::fromStdString(page));
+
+        FakeNames names;
+        f.window.setBookNames(&names);
+        f.files.saveAnswer = f.path(QStringLiteral("book"));
+        f.files.saveFilter.clear();
+        f.click("cbt_daochupdf");
+        const QString pdf = f.path(QStringLiteral("book.pdf"));
+        QVERIFY(bytesOf(pdf).startsWith("%PDF"));
+        QVERIFY(f.messages.messages.last().startsWith(QStringLiteral("计算书已导出")));
+        const std::string text = test::withoutBlanks(test::pdfText(pdf.toStdString()));
+        for (const char* piece : {"贵阳某商业综合体", "桩长表", "ZH1", "ZH30", "钻孔深度不足"})
+            QVERIFY2(text.find(piece) != std::string::npos, piece);
+        names.answer.reset(); // 取消 of the names: nothing written
+        QFile::remove(pdf);
+        f.click("cbt_daochupdf");
+        QVERIFY(!QFile::exists(pdf));
     }
 
     // A double-click opens the pile's profile and figures; the section runs through the rows
@@ -373,7 +401,23 @@ private slots:
         QVERIFY(pile);
         QVERIFY(pile->windowTitle().contains(last));
         auto* dialog = qobject_cast<gui::windows::SiteDrawingDialog*>(pile);
-        QVERIFY(dialog->calculation().contains(last));
+        // The profile drawn from the pile's hole and design, the calculation worked as the book works it.
+        const Reference& ref = reference();
+        const auto at = std::find_if(ref.site.piles.begin(), ref.site.piles.end(),
+                                     [&](const site::Pile& p) { return gui::frame::q(p.name) == last; });
+        const std::size_t k = static_cast<std::size_t>(at - ref.site.piles.begin());
+        auto* drawing = qobject_cast<gui::charts::DrawingView*>(dialog->drawing());
+        QVERIFY(drawing);
+        QCOMPARE(drawing->drawing(), charts::pileProfile(ref.site.holes[at->hole], *at, ref.designs[k], ref.settings));
+        const handin::HandInBook book = site::siteBook(ref.site, ref.designs, ref.settings, {}, test::kFixedMoment);
+        const handin::PileSection& worked = book.piles.at(k);
+        QCOMPARE(gui::frame::q(worked.pileName), last);
+        const QString calculation = dialog->calculation();
+        QVERIFY(!worked.conclusions.empty());
+        for (const std::string& line : worked.conclusions)
+            QVERIFY2(calculation.contains(gui::frame::q(handin::plainText(line))), line.c_str());
+        for (const handin::Step& step : worked.steps)
+            QVERIFY2(calculation.contains(gui::frame::q(handin::plainText(step.title))), step.title.c_str());
 
         QVERIFY(!f.window.showSection());
         QVERIFY(f.messages.messages.last().contains(QStringLiteral("选择")));
@@ -385,6 +429,12 @@ private slots:
         const QStringList names = {view->model()->index(1, 0).data().toString(), view->model()->index(2, 0).data().toString(),
                                    view->model()->index(4, 0).data().toString()};
         QVERIFY2(section->windowTitle().endsWith(names.join(QStringLiteral("—"))), qPrintable(section->windowTitle()));
+        std::vector<std::size_t> line;
+        for (const QString& name : names)
+            line.push_back(static_cast<std::size_t>(name.mid(2).toInt() - 1)); // ZHn is the n-th pile
+        auto* sectionDrawing = qobject_cast<gui::charts::DrawingView*>(
+            qobject_cast<gui::windows::SiteDrawingDialog*>(section)->drawing());
+        QCOMPARE(sectionDrawing->drawing(), charts::siteSection(ref.site, ref.designs, line, ref.settings));
         f.files.saveAnswer = f.path(QStringLiteral("section.png"));
         QTest::mouseClick(section->findChild<QPushButton*>(QStringLiteral("cbt_SaveChart")), Qt::LeftButton);
         QVERIFY(bytesOf(f.path(QStringLiteral("section.png"))).startsWith("\x89PNG"));
