@@ -7,6 +7,7 @@
 
 #include "engine/core/platform.h"
 #include "engine/core/textfile.h"
+#include "engine/project/sitelines.h"
 #include "engine/project/sitesettings.h"
 #include "engine/site/sitedesign.h"
 #include "engine/site/sitereader.h"
@@ -21,8 +22,6 @@ namespace sp::cli {
 using ojson = nlohmann::ordered_json;
 
 namespace {
-
-double metres(long long mm) { return static_cast<double>(mm) / 1000.0; }
 
 // "boreholes.csv: row 7, column 层底深度: …"; the row or the column left out where the reader
 // blames the file or the row as a whole.
@@ -91,45 +90,11 @@ DesignSteps engineSteps() {
     };
 }
 
-ojson designLine(const site::Site& site, std::size_t pile, const site::Design& design) {
-    const site::Pile& p = site.piles.at(pile);
-    ojson line;
-    line["pile"] = p.name;
-    line["hole"] = p.hole < site.holes.size() ? site.holes[p.hole].name : std::string();
-    line["ok"] = design.ok;
-    if (design.ok) {
-        line["rockHead"] = design.rockHead ? ojson(metres(*design.rockHead)) : ojson(nullptr);
-        line["toe"] = metres(design.toe);
-        line["socket"] = metres(design.socket);
-        line["soundLength"] = metres(design.soundLength);
-        line["length"] = metres(design.length);
-        line["ra"] = design.ra;
-        line["rc"] = design.rc;
-        line["toeStratum"] = design.toeStratum;
-        line["passes"] = design.passes;
-        return line;
-    }
-    line["reason"] = site::reasonKey(design.reason);
-    line["message"] = design.message;
-    // What the body carries, when that is why the pile has no answer.
-    if (design.reason == site::Reason::Rc)
-        line["rc"] = design.rc;
-    if (design.maxRa)
-        line["maxRa"] = *design.maxRa;
-    if (design.maxToe)
-        line["maxToe"] = metres(*design.maxToe);
-    if (design.leastToe)
-        line["leastToe"] = metres(*design.leastToe);
-    if (design.holeMustReach)
-        line["holeMustReach"] = metres(*design.holeMustReach);
-    return line;
-}
-
 int runDesign(const DesignRequest& request, const CommandOptions& options, std::ostream& out, std::ostream& err,
               const DesignSteps& steps) {
     const Designed run = readAndDesign(request, steps);
     for (std::size_t k = 0; k < run.site.piles.size() && k < run.designs.size(); ++k)
-        out << designLine(run.site, k, run.designs[k]).dump(-1, ' ', false, ojson::error_handler_t::replace) << "\n";
+        out << project::designLine(run.site, k, run.designs[k]).dump(-1, ' ', false, ojson::error_handler_t::replace) << "\n";
     out.flush();
 
     // Each file is tried whatever became of the others, under the locks of their folders.

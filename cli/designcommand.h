@@ -31,10 +31,6 @@ struct DesignSteps {
 };
 DesignSteps engineSteps();
 
-// A pile's line: pile, hole, ok and its figures (elevations and lengths in m, forces in kN
-// unrounded), or reason and message with what the design found on the way.
-nlohmann::ordered_json designLine(const site::Site& site, std::size_t pile, const site::Design& design);
-
 // Reads and designs everything before anything is written. Returns the exit status; throws
 // UsageError for files that cannot be used ("FILE: row R, column C: …"), nothing written then.
 int runDesign(const DesignRequest& request, const CommandOptions& options, std::ostream& out, std::ostream& err,

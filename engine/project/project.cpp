@@ -10,6 +10,9 @@
 #include "engine/optimise/optimisepage.h"
 #include "engine/project/jsonplaces.h"
 #include "engine/project/jsontext.h"
+#include "engine/project/sitegrids.h"
+#include "engine/project/sitelines.h"
+#include "engine/project/sitesettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -178,6 +181,79 @@ ModuleState readModule(const json& value, int module, const JsonPath& base) {
     return state;
 }
 
+// A grid: rows of cell texts, as typed (a table being mended is kept as it stands).
+SiteGrid readGrid(const json& value, const JsonPath& base) {
+    if (!value.is_array())
+        fail(base, std::string("expected a JSON array of rows, got ") + value.type_name());
+    SiteGrid grid;
+    grid.reserve(value.size());
+    for (std::size_t r = 0; r < value.size(); ++r) {
+        const json& row = value[r];
+        const JsonPath path = at(base, r);
+        if (!row.is_array())
+            fail(path, std::string("expected a JSON array of cell texts, got ") + row.type_name());
+        std::vector<std::string> cells;
+        cells.reserve(row.size());
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (!row[c].is_string())
+                fail(at(path, c), std::string("expected a JSON string, got ") + row[c].type_name());
+            cells.push_back(row[c].get<std::string>());
+        }
+        grid.push_back(std::move(cells));
+    }
+    return grid;
+}
+
+std::vector<site::Design> readResults(const json& value, const JsonPath& base) {
+    if (!value.is_array())
+        fail(base, std::string("expected a JSON array, got ") + value.type_name());
+    std::vector<site::Design> results;
+    results.reserve(value.size());
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        const JsonPath path = at(base, k);
+        const json& line = objectAt(value[k], path);
+        results.push_back(readAt(path, [&] { return readDesignLine(line); }).design);
+    }
+    return results;
+}
+
+SiteState readSite(const json& value, const JsonPath& base) {
+    objectAt(value, base);
+    SiteState state;
+    for (const auto& entry : value.items()) {
+        const std::string& key = entry.key();
+        const json& item = entry.value();
+        const JsonPath path = at(base, key);
+        if (key == "boreholes" || key == "piles") {
+            (key == "boreholes" ? state.boreholes : state.piles) = readGrid(item, path);
+        } else if (key == "boreholesFile" || key == "pilesFile") {
+            (key == "boreholesFile" ? state.boreholesFile : state.pilesFile) =
+                readAt(path, [&]() -> const std::string& { return textOf(item, ""); });
+        } else if (key == "settings") {
+            objectAt(item, path);
+            try {
+                state.settings = siteSettingsOf(item);
+            } catch (const SettingsError& e) {
+                JsonPath place = path;
+                place.insert(place.end(), e.path().begin(), e.path().end());
+                fail(std::move(place), e.why());
+            }
+        } else if (key == "designed") {
+            state.designed = readAt(path, [&] { return flagOf(item, ""); });
+        } else if (key == "designedAt") {
+            const std::string& text = readAt(path, [&]() -> const std::string& { return textOf(item, ""); });
+            if (!core::parseMoment(text))
+                fail(path, "\"" + core::excerpt(text) + "\" is not a moment \"yyyy-MM-dd HH:mm:ss\"");
+            state.designedAt = text;
+        } else if (key == "results") {
+            state.results = readResults(item, path);
+        } else {
+            fail(path, "unknown key for the site");
+        }
+    }
+    return state;
+}
+
 Project readDocument(const json& root) {
     if (!root.is_object())
         fail({}, std::string("expected a JSON object, got ") + root.type_name());
@@ -206,12 +282,16 @@ Project readDocument(const json& root) {
     for (const auto& [key, value] : root.items()) {
         if (key == "format" || key == "version")
             continue;
+        if (key == "site") {
+            project.site = readSite(value, {key});
+            continue;
+        }
         int module = 0;
         for (int k = 0; k < 3; ++k)
             if (key == kModuleKeys[k])
                 module = k + 1;
         if (module == 0)
-            fail({key}, "unknown section (a project has \"module1\", \"module2\" and \"module3\")");
+            fail({key}, "unknown section (a project has \"module1\", \"module2\", \"module3\" and \"site\")");
         project.module(module) = readModule(value, module, {key});
     }
     return project;
@@ -245,6 +325,76 @@ ojson moduleJson(const ModuleState& state, int module) {
     }
     out["piles"] = std::move(piles);
     return out;
+}
+
+std::string jsonText(const ojson& value, int indent = -1) {
+    return value.dump(indent, ' ', false, ojson::error_handler_t::replace);
+}
+
+// Items one to a line, each as compact as the command line prints a pile's line; `pad` is the
+// indent of the line the array starts on.
+std::string linesArray(const std::vector<std::string>& items, const std::string& pad) {
+    if (items.empty())
+        return "[]";
+    std::string text = "[";
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text += (k == 0 ? "\n" : ",\n") + pad + "  " + items[k];
+    return text + "\n" + pad + "]";
+}
+
+std::string gridText(const SiteGrid& grid, const std::string& pad) {
+    std::vector<std::string> rows;
+    rows.reserve(grid.size());
+    for (const auto& row : grid)
+        rows.push_back(jsonText(ojson(row)));
+    return linesArray(rows, pad);
+}
+
+// The results under the names of their piles and holes, as the grids give them; a grid changed
+// since the design so that it no longer reads, or no longer holds as many piles, leaves the names
+// empty (the figures are what the file keeps; opening designs the grids again).
+std::string resultsText(const SiteState& state, const std::string& pad) {
+    std::vector<std::pair<std::string, std::string>> names(state.results.size());
+    if (!state.results.empty()) {
+        try {
+            const site::Site site = siteOfGrids(state);
+            if (site.piles.size() == names.size())
+                for (std::size_t k = 0; k < names.size(); ++k) {
+                    const site::Pile& pile = site.piles[k];
+                    names[k] = {pile.name, pile.hole < site.holes.size() ? site.holes[pile.hole].name : std::string()};
+                }
+        } catch (const std::exception&) {
+        }
+    }
+    std::vector<std::string> lines;
+    lines.reserve(state.results.size());
+    for (std::size_t k = 0; k < state.results.size(); ++k)
+        lines.push_back(jsonText(designRecord(names[k].first, names[k].second, state.results[k])));
+    return linesArray(lines, pad);
+}
+
+// The site as a member of the top level: written as the rest of the file is, but for the grids'
+// rows and the results, one to a line, so that a site of a few hundred piles stays a file to read.
+std::string siteText(const SiteState& state) {
+    const std::string pad = "    ";
+    std::string settings = jsonText(siteSettingsJson(state.settings), 2);
+    for (std::size_t at = settings.find('\n'); at != std::string::npos; at = settings.find('\n', at + 1))
+        settings.insert(at + 1, pad);
+    std::vector<std::pair<std::string, std::string>> members{
+        {"boreholesFile", jsonText(state.boreholesFile)},
+        {"pilesFile", jsonText(state.pilesFile)},
+        {"settings", settings},
+        {"designed", jsonText(state.designed)},
+    };
+    if (!state.designedAt.empty())
+        members.emplace_back("designedAt", jsonText(state.designedAt));
+    members.emplace_back("boreholes", gridText(state.boreholes, pad));
+    members.emplace_back("piles", gridText(state.piles, pad));
+    members.emplace_back("results", resultsText(state, pad));
+    std::string text = "{";
+    for (std::size_t k = 0; k < members.size(); ++k)
+        text += (k == 0 ? "\n" : ",\n") + pad + "\"" + members[k].first + "\": " + members[k].second;
+    return text + "\n  }";
 }
 
 template <class Session> ModuleState captureSession(const Session& session) {
@@ -344,7 +494,10 @@ std::string writeProject(const Project& project) {
     for (int module = 1; module <= 3; ++module)
         if (const auto& state = project.module(module))
             root[kModuleKeys[module - 1]] = moduleJson(*state, module);
-    return root.dump(2, ' ', false, ojson::error_handler_t::replace) + "\n";
+    std::string text = jsonText(root, 2);
+    if (project.site) // in place of the closing line: the top level always holds format and version
+        text.replace(text.size() - 2, 2, ",\n  \"site\": " + siteText(*project.site) + "\n}");
+    return text + "\n";
 }
 
 ReadResult readProject(std::string_view text, const std::string& fileName) {

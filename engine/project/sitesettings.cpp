@@ -22,7 +22,17 @@ constexpr const char* kBasisByIndex = "岩体完整性指数";
 constexpr double kLargestMillimetres = 1e9;
 constexpr double kLargestTimes = 1000.0; // below.times: a thousand diameters
 
-[[noreturn]] void refuse(const std::string& key, const std::string& why) { throw std::runtime_error(key + ": " + why); }
+// `key` is the setting's place as the messages write it ("step", "below.times").
+[[noreturn]] void refuse(const std::string& key, const std::string& why) {
+    JsonPath path;
+    appendRelative(path, key);
+    throw SettingsError(std::move(path), key, why);
+}
+
+// A key that is not a setting: its place as it stands, its name in the message cut short.
+[[noreturn]] void refuseKey(JsonPath path, const std::string& shownKey, const std::string& why) {
+    throw SettingsError(std::move(path), shownKey, why);
+}
 
 std::string shown(const json& value) { return core::excerpt(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
 
@@ -93,7 +103,7 @@ void readBelow(const json& value, site::Settings& settings) {
         else if (key == "min")
             settings.belowMin = notAbove("below.min", item, kLargestMillimetres / 1000.0, "m");
         else
-            refuse("below." + core::excerpt(key), "not a setting; below has times and min");
+            refuseKey({std::string("below"), key}, "below." + core::excerpt(key), "not a setting; below has times and min");
     }
 }
 
@@ -128,8 +138,9 @@ void readSetting(const std::string& key, const json& value, site::Settings& sett
     } else if (key == "maxDistance") {
         settings.maxDistance = notNegative(key, value, "m");
     } else {
-        refuse(core::excerpt(key), "not a setting; the settings are method, step, minDepth, groundwater, softRock, "
-                                   "interpolationBasis, grade, process, below and maxDistance");
+        refuseKey({key}, core::excerpt(key),
+                  "not a setting; the settings are method, step, minDepth, groundwater, softRock, "
+                  "interpolationBasis, grade, process, below and maxDistance");
     }
 }
 
@@ -144,11 +155,33 @@ site::Settings parseSiteSettings(std::string_view text) {
     }
     if (!read.value.is_object())
         throw std::runtime_error("the settings must be a JSON object {…}, not " + shown(read.value));
+    return siteSettingsOf(read.value);
+}
+
+site::Settings siteSettingsOf(const nlohmann::json& object) {
     site::Settings settings;
-    for (const auto& [key, value] : read.value.items())
+    for (const auto& [key, value] : object.items())
         readSetting(key, value, settings);
     return settings;
 }
+
+nlohmann::ordered_json siteSettingsJson(const site::Settings& settings) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["method"] = settings.method == site::Method::Zeta ? "zeta" : "C1C2";
+    out["step"] = settings.step;
+    out["minDepth"] = settings.minDepth;
+    out["groundwater"] = settings.groundwater;
+    out["softRock"] = settings.softRock;
+    out["interpolationBasis"] = settings.integrityByIndex ? kBasisByIndex : kBasisByName;
+    out["grade"] = core::gradeItem(settings.grade);
+    out["process"] = core::processItem(settings.process);
+    out["below"] = {{"times", settings.belowTimes}, {"min", settings.belowMin}};
+    out["maxDistance"] = settings.maxDistance;
+    return out;
+}
+
+SettingsError::SettingsError(JsonPath path, const std::string& key, std::string why)
+    : std::runtime_error(key + ": " + why), m_path(std::move(path)), m_why(std::move(why)) {}
 
 site::Settings readSiteSettings(const std::filesystem::path& path) {
     const std::string fileName = core::pathToUtf8(path);

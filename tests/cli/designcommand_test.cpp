@@ -7,6 +7,7 @@
 #include "usageerror.h"
 
 #include "engine/core/textfile.h"
+#include "engine/project/sitelines.h"
 #include "engine/site/designedsite.h"
 #include "engine/site/sitereader.h"
 #include "engine/site/sitetables.h"
@@ -107,7 +108,7 @@ TEST(DesignLine, KeysAndFiguresOfEachEnd) {
     };
     ASSERT_EQ(d.designs.size(), std::size(expected));
     for (std::size_t k = 0; k < d.designs.size(); ++k)
-        EXPECT_EQ(sp::cli::designLine(d.site, k, d.designs[k]).dump(), expected[k]) << k;
+        EXPECT_EQ(sp::project::designLine(d.site, k, d.designs[k]).dump(), expected[k]) << k;
 }
 
 // A file the reader cannot use, or settings that are not usable: one line naming the file and the
@@ -191,7 +192,7 @@ TEST_F(DesignCommand, PrintsTheLinesAndWritesTheGbkPage) {
     EXPECT_EQ(m_err.str(), "");
     std::vector<std::string> expected;
     for (std::size_t k = 0; k < d.designs.size(); ++k)
-        expected.push_back(sp::cli::designLine(d.site, k, d.designs[k]).dump());
+        expected.push_back(sp::project::designLine(d.site, k, d.designs[k]).dump());
     EXPECT_EQ(linesOf(m_out.str()), expected);
 
     const std::string bytes = sp::test::readFile((m_dir / "out" / "桩长表.txt").string());

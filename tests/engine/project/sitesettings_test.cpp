@@ -92,6 +92,38 @@ TEST(SiteSettings, RefusalsNameTheKey) {
     }
 }
 
+// Written as JSON, every setting in the settings file's keys and order, and read back the same by
+// the file's own rules.
+TEST(SiteSettings, WrittenInTheFilesKeysAndReadBack) {
+    const std::string example = test::readFile(std::string(SOCKETPILE_EXAMPLES) + "/site/settings.json");
+    EXPECT_EQ(siteSettingsJson(parseSiteSettings(example)), nlohmann::ordered_json::parse(example));
+
+    site::Settings s;
+    s.method = site::Method::Zeta;
+    s.step = 37;
+    s.minDepth = 0;
+    s.groundwater = false;
+    s.softRock = true;
+    s.integrityByIndex = true;
+    s.grade = core::kGradeCount - 1;
+    s.process = core::kProcessCount - 1;
+    s.belowTimes = 0.1 + 0.2;
+    s.belowMin = 1e6;
+    s.maxDistance = 1234.5678;
+    for (const site::Settings& settings : {site::Settings{}, s})
+        EXPECT_EQ(parseSiteSettings(siteSettingsJson(settings).dump()), settings);
+
+    // Where a setting stands, for a reader that places it inside a larger file.
+    try {
+        siteSettingsOf(nlohmann::json::parse(R"({"below": {"times": -1}})"));
+        ADD_FAILURE() << "read without a refusal";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.path(), (JsonPath{std::string("below"), std::string("times")}));
+        EXPECT_EQ(e.why(), "must not be negative, not -1");
+        EXPECT_STREQ(e.what(), "below.times: must not be negative, not -1");
+    }
+}
+
 TEST(SiteSettings, ReadFromAFileNamesTheFile) {
     const test::TemporaryFolder folder;
     const auto write = [&](const char* name, const char* text) {
