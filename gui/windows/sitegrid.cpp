@@ -1,5 +1,6 @@
 #include "gui/windows/sitegrid.h"
 
+#include "engine/project/sitegrids.h"
 #include "gui/frame/qttext.h"
 
 #include <QApplication>
@@ -88,10 +89,6 @@ QString tabCell(const QString& text) {
     return u'"' + quoted + u'"';
 }
 
-bool blank(const std::vector<std::string>& row) {
-    return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return cell.empty(); });
-}
-
 } // namespace
 
 SiteGridModel::SiteGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -102,24 +99,9 @@ void SiteGridModel::setRows(Rows rows) {
     endResetModel();
 }
 
-site::Table SiteGridModel::table() const {
-    site::Table table;
-    for (std::size_t r = 0; r < m_rows.size(); ++r)
-        if (!blank(m_rows[r]))
-            table.rows.push_back({static_cast<int>(r) + 1, m_rows[r]});
-    return table;
-}
+site::Table SiteGridModel::table() const { return project::tableOfGrid(m_rows); }
 
-SiteGridModel::Rows SiteGridModel::rowsOf(const site::Table& table) {
-    Rows rows;
-    for (const site::Table::Row& row : table.rows) {
-        const auto at = static_cast<std::size_t>(std::max(row.number, 1) - 1);
-        if (rows.size() <= at)
-            rows.resize(at + 1);
-        rows[at] = row.cells;
-    }
-    return rows;
-}
+SiteGridModel::Rows SiteGridModel::rowsOf(const site::Table& table) { return project::gridOfTable(table); }
 
 int SiteGridModel::widest() const {
     std::size_t width = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/textfile.h"
 #include "engine/export/sheetfiles.h"
 #include "engine/module2/module2settings.h"
+#include "engine/project/sitegrids.h"
 #include "engine/project/sitesettings.h"
 #include "engine/report/handinpieces.h"
 #include "engine/report/handinassembly.h"
@@ -187,7 +188,7 @@ SiteWindow::SiteWindow(QWidget* parent) : app::SiteHolder(parent) {
         if (k < 0 || static_cast<std::size_t>(k) >= m_faultPlaces.size())
             return;
         const site::SiteError& e = m_faultPlaces[static_cast<std::size_t>(k)];
-        SiteGridView* view = q(e.file()).startsWith(gridName(Grid::Boreholes)) ? m_boreholesView : m_pilesView;
+        SiteGridView* view = q(e.file()) == gridName(Grid::Boreholes) ? m_boreholesView : m_pilesView;
         if (e.row() > 0)
             view->showCell(e.row(), q(e.column()));
     });
@@ -412,11 +413,11 @@ QWidget* SiteWindow::buildResults(QWidget* parent) {
 
 // ---- the grids and the settings --------------------------------------------------------------
 
+// As the project names a grid in its messages: by the file it was imported from, if it was.
 QString SiteWindow::gridName(Grid grid) const {
     const bool holes = grid == Grid::Boreholes;
-    const QString name = holes ? QStringLiteral("钻孔表") : QStringLiteral("桩位表");
     const QString& file = holes ? m_boreholesFile : m_pilesFile;
-    return file.isEmpty() ? name : QStringLiteral("%1（%2）").arg(name, QFileInfo(file).fileName());
+    return !file.isEmpty() ? file : QString::fromUtf8(holes ? project::kBoreholesGridName : project::kPilesGridName);
 }
 
 bool SiteWindow::importBoreholes(const QString& path) { return importGrid(Grid::Boreholes, path); }

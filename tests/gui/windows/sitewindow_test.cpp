@@ -227,8 +227,8 @@ private slots:
         QVERIFY(!f.window.designed());
         const QStringList faults = f.window.faults();
         QCOMPARE(faults.size(), 3);
-        QVERIFY2(faults[0].startsWith(QStringLiteral("钻孔表（boreholes.csv） 第 7 行，“层底深度”列：")), qPrintable(faults[0]));
-        QVERIFY2(faults[1].startsWith(QStringLiteral("桩位表（piles.csv） 第 3 行，“d”列：")), qPrintable(faults[1]));
+        QVERIFY2(faults[0].startsWith(QStringLiteral("boreholes.csv 第 7 行，“层底深度”列：")), qPrintable(faults[0]));
+        QVERIFY2(faults[1].startsWith(QStringLiteral("piles.csv 第 3 行，“d”列：")), qPrintable(faults[1]));
         QVERIFY2(faults[2].startsWith(QStringLiteral("设计参数：step")), qPrintable(faults[2]));
         QVERIFY(f.get<QListWidget>("lst_cuowu")->isVisible());
         QCOMPARE(f.results()->model()->rowCount(), 0);
@@ -441,13 +441,16 @@ private slots:
     }
 
     // The project keeps the site like a module window's state: taken when the window closes,
-    // given back (and designed again) when it opens from the launcher, and in what the project
-    // holds. A window left as it opened is not in the project.
+    // given back (and designed again) when it opens from the launcher, saved in the project's
+    // file and opened from it. A window left as it opened is not in the project.
     void theProjectKeepsTheSite() {
         test::LauncherFixture l;
         auto* button = l.launcher.findChild<QPushButton*>(QStringLiteral("cbt_zhuzhuangsheji"));
+        const auto siteWindow = [&l] {
+            return qobject_cast<SiteWindow*>(l.launcher.moduleWindow(gui::app::LauncherWindow::kSiteEntry));
+        };
         QTest::mouseClick(button, Qt::LeftButton);
-        auto* window = qobject_cast<SiteWindow*>(l.launcher.moduleWindow(gui::app::LauncherWindow::kSiteEntry));
+        SiteWindow* window = siteWindow();
         QVERIFY(window);
         l.settle();
         QVERIFY(!l.project().current().site);
@@ -470,10 +473,10 @@ private slots:
         QCOMPARE(held->piles, window->pilesGrid()->rows());
 
         window->close();
-        QTRY_VERIFY(!l.launcher.moduleWindow(gui::app::LauncherWindow::kSiteEntry));
+        QTRY_VERIFY(!siteWindow());
         QCOMPARE(l.project().current().site, held);
         QTest::mouseClick(button, Qt::LeftButton);
-        window = qobject_cast<SiteWindow*>(l.launcher.moduleWindow(gui::app::LauncherWindow::kSiteEntry));
+        window = siteWindow();
         QVERIFY(window);
         // While it designs again the project holds what it held.
         QCOMPARE(l.project().current().site, held);
@@ -482,11 +485,30 @@ private slots:
         QCOMPARE(window->resultView()->model()->rowCount(), 30);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lb_zkwenjian"))->text(), QStringLiteral("boreholes.csv"));
 
+        // Saved, replaced by a new project, and opened again: the window comes back designed.
+        const QString file = l.file(QStringLiteral("site.sppile"));
+        l.files.saveAnswer = file;
+        QVERIFY(l.project().saveAs());
+        QVERIFY(!l.project().modified());
+        QVERIFY(l.project().newProject());
+        QTRY_VERIFY(!siteWindow());
+        QVERIFY(!l.project().current().site);
+        QVERIFY(l.project().openProject(file));
+        window = siteWindow();
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(window->designed(), 30000);
+        l.settle();
+        QCOMPARE(l.project().current().site, held);
+        QVERIFY(!l.project().modified());
+        QCOMPARE(window->designs(), reference().designs);
+
         // A change puts the design aside, and the project holds the grid as it stands.
         window->pilesGrid()->setData(window->pilesGrid()->index(1, 9), QStringLiteral("100"), Qt::EditRole);
         const std::optional<project::SiteState> changed = l.project().current().site;
         QVERIFY(changed && !changed->designed && changed->results.empty());
         QCOMPARE(changed->piles.at(1).at(9), std::string("100"));
+        l.settle();
+        QVERIFY(l.project().modified());
     }
 };
 
