@@ -107,9 +107,12 @@ std::vector<std::string> itemsOf(int count, const char* (*item)(int)) {
 nlohmann::json figure(const QLineEdit* field) {
     const std::string text = field->text().trimmed().toStdString();
     const std::optional<double> value = core::readStrict(text);
-    if (value && std::isfinite(*value))
-        return *value;
-    return text;
+    if (!value || !std::isfinite(*value))
+        return text;
+    // A whole number as one, so that a message quotes "0" as it was typed, not "0.0".
+    if (std::trunc(*value) == *value && std::fabs(*value) < 1e15)
+        return static_cast<long long>(*value);
+    return *value;
 }
 
 std::string numberText(double value) { return core::generalText(value); }

@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(faults.size(), 3);
         QVERIFY2(faults[0].startsWith(QStringLiteral("boreholes.csv 第 7 行，“层底深度”列：")), qPrintable(faults[0]));
         QVERIFY2(faults[1].startsWith(QStringLiteral("piles.csv 第 3 行，“d”列：")), qPrintable(faults[1]));
-        QVERIFY2(faults[2].startsWith(QStringLiteral("设计参数：step")), qPrintable(faults[2]));
+        QCOMPARE(faults[2], QStringLiteral("设计参数：step: must be at least 1 mm, not 0"));
         QVERIFY(f.get<QListWidget>("lst_cuowu")->isVisible());
         QCOMPARE(f.results()->model()->rowCount(), 0);
         QVERIFY(f.get<QLabel>("lb_xingxi")->text().contains(QStringLiteral("3 处错误")));
