@@ -13,6 +13,7 @@
 #include "gui/windows/module1window.h"
 #include "gui/windows/module2window.h"
 #include "gui/windows/module3window.h"
+#include "gui/windows/sitedrawingdialog.h"
 #include "gui/windows/sitewindow.h"
 
 #include <QAbstractProxyModel>
@@ -296,7 +297,10 @@ private slots:
         gui::solve::SolveDialog layer(gui::solve::SolveDialog::Form::BottomLayer, false);
         gui::charts::ChartWindow chart({});
         chart.showCapacity(charts::capacityCurve(module1::Inputs{}));
-        for (QWidget* window : std::initializer_list<QWidget*>{&depth, &layer, &chart}) {
+        // The site window's pile: its profile beside its calculation.
+        gui::windows::SiteDrawingDialog pile(QStringLiteral("桩"), new QWidget, QStringLiteral("<p>计算</p>"), {});
+        pile.setAttribute(Qt::WA_DeleteOnClose, false);
+        for (QWidget* window : std::initializer_list<QWidget*>{&depth, &layer, &chart, &pile}) {
             window->show();
             QVERIFY2(room.expandedTo(window->size()) == room, window->metaObject()->className());
             QVERIFY(room.expandedTo(window->minimumSizeHint()) == room);
