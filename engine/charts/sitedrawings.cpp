@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <map>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -533,7 +531,7 @@ std::string failureFigures(const Design& design) {
 }
 
 // The drawn width of a pile, mm: in proportion to d, but wide enough to read.
-double profilePileWidth(const Pile& pile) { return std::clamp(pile.d * 0.012, 7.0, 22.0); }
+double profilePileWidth(const Pile& pile) { return pile.d > 0.0 ? std::clamp(pile.d * 0.012, 7.0, 22.0) : 7.0; }
 
 // Where a pile ends in a drawing, elevation in mm: the toe found, else the toe the rules got to.
 std::optional<long long> drawnToe(const Design& design) {
@@ -698,7 +696,7 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
     // The ground under the toe that must be sound.
     if (toe && (design.ok || design.reason == Reason::Hole)) {
         const double y0 = v.y(*toe), y1 = v.y(*toe - zone);
-        const double x = dimX + (design.ok ? 0.0 : 0.0);
+        const double x = dimX;
         const double inside = std::min(y1, v.y(holeBottom));
         c.add({{x - 1.5, y0}, {x, y0}, {x, std::max(y0, inside)}}, false, 0.35, kZoneInk);
         if (inside < y1)
@@ -739,13 +737,14 @@ handin::Drawing pileProfile(const Borehole& hole, const Pile& pile, const Design
 // ---------------------------------------------------------------------------------------------
 // A section through a line of piles
 
+// The settings are not read: a section shows what the designs found, the zones under the toes
+// are each pile's profile's.
 handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& designs,
-                            const std::vector<std::size_t>& line, const site::Settings& settings) {
-    (void)settings;
+                            const std::vector<std::size_t>& line, const site::Settings& /*settings*/) {
     constexpr double kWidth = 250.0, kHeight = 150.0;
     constexpr double kAxisX = 16.0;
     constexpr double kLeft = 22.0, kRight = 243.0;
-    constexpr double kPlotTop = 20.0, kPlotBottom = 112.0;
+    constexpr double kPlotTop = 20.0, kPlotBottom = 116.0;
     Canvas c;
     Legend legend;
 
@@ -769,7 +768,10 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
 
     // Widths: a hole's column and each pile beside it, shrunk together when they do not fit.
     double columnW = 6.0, gapW = 1.2;
-    auto pileW = [&](std::size_t p, double f) { return std::clamp(site.piles[p].d * 0.005, 2.5, 7.0) * f; };
+    auto pileW = [&](std::size_t p, double factor) {
+        const double d = site.piles[p].d;
+        return (d > 0.0 ? std::clamp(d * 0.005, 2.5, 7.0) : 2.5) * factor;
+    };
     const double room = kRight - kLeft - 6.0;
     double f = 1.0;
     auto extents = [&](double factor) {
@@ -799,6 +801,7 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
             distances.push_back(std::hypot(*b.x - *a.x, *b.y - *a.y));
     }
     const double totalDistance = std::accumulate(distances.begin(), distances.end(), 0.0);
+    bool toScale = true; // every gap in proportion to its distance, none held at the least it needs
     if (!(totalDistance > 0.0))
         measured = false;
     if (!stations.empty()) {
@@ -817,8 +820,10 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
                     sum += std::max(need[k], distances[k] * s);
                 (sum > span ? hi : lo) = s;
             }
-            for (std::size_t k = 0; k < need.size(); ++k)
+            for (std::size_t k = 0; k < need.size(); ++k) {
                 gaps[k] = std::max(need[k], distances[k] * lo);
+                toScale = toScale && distances[k] * lo >= need[k];
+            }
         } else {
             for (std::size_t k = 0; k < need.size(); ++k)
                 gaps[k] = need.empty() ? 0.0 : span / static_cast<double>(need.size());
@@ -1014,8 +1019,9 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
         c.text({4.0 + textWidth(title, kTitleSize) + 6.0, 4.4}, text, kSmallSize, Anchor::TopLeft, kFailureInk);
     }
     drawLegend(c, legend, 4.0, kPlotBottom + 10.0, kWidth - 4.0,
-               "竖向比例 " + scaleText(v.scale) + (measured ? "，水平按孔距（标注 m），桩宽示意" : "，水平示意，桩宽示意") +
-                   "；标高单位 m");
+               "竖向比例 " + scaleText(v.scale) +
+                   (!measured ? "，水平示意" : toScale ? "，水平按孔距" : "，水平不按比例（孔距见标注）") +
+                   "，桩宽示意；标高、孔距单位 m");
     std::string caption = "桩位剖面";
     if (!line.empty() && line.front() < site.piles.size() && line.back() < site.piles.size())
         caption = site.piles[line.front()].name + "—" + site.piles[line.back()].name + " 桩位剖面";

@@ -257,6 +257,8 @@ TEST(PileProfile, APileWithoutAnAnswerShowsWhyInRed) {
         {"hole too shallow", caveHole(9000), roundPile(2000), Reason::Hole, true, true, "可承载桩底 "},
         {"unreachable", caveHole(), roundPile(1e7), Reason::Unreachable, true, true, "R_{a}最大桩底 "},
         {"no rock", soilOnly, roundPile(2000), Reason::NoRock, false, false, ""},
+        {"a hole without strata", Borehole{"ZK0", kCollar, std::nullopt, std::nullopt, {}}, roundPile(2000),
+         Reason::NoRock, false, false, ""},
         {"body too weak", caveHole(), roundPile(2000, 1e6), Reason::Rc, false, true, ""},
     };
     const site::Settings settings;
@@ -443,4 +445,23 @@ TEST(SiteSection, SpacedByTheHolesDistancesElseEvenly) {
     g = gaps();
     EXPECT_NEAR(g[0], g[1], 1e-6);
     EXPECT_NEAR(g[1], g[2], 1e-6);
+}
+
+// A line with no pile of the site (none given, or only indices past its end) is an empty section:
+// its paper, its axis, no pile and no hole.
+TEST(SiteSection, ALineWithoutPiles) {
+    const site::Settings settings;
+    site::Site s;
+    s.holes = {caveHole()};
+    s.piles = {roundPile(25000)};
+    const std::vector<Design> designs = site::designSite(s, settings);
+    for (const std::vector<std::size_t>& line : {std::vector<std::size_t>{}, std::vector<std::size_t>{1, 7}}) {
+        const Drawing d = charts::siteSection(s, designs, line, settings);
+        EXPECT_EQ(d.width, 250.0);
+        EXPECT_EQ(d.height, 150.0);
+        expectOnPaper(d);
+        EXPECT_TRUE(pileBodies(d, 118.0).empty());
+        EXPECT_EQ(labelNamed(d, "ZK1"), nullptr);
+        EXPECT_EQ(labelNamed(d, "ZH1"), nullptr);
+    }
 }

@@ -165,9 +165,9 @@ void DrawingViewTest::viewSavesThePictureAndVectors() {
     QVERIFY(text.contains(QStringLiteral("ZH1 桩身与钻孔剖面")));
 }
 
-// Every profile of the example site and a section through each of its rows, and a hole crowded
-// with thin strata, measured with the font they are painted in: no text covers another, and every
-// text lies on the paper.
+// Every profile of the example site, a section through each of its rows and one through them all,
+// and a hole crowded with thin strata, measured with the font they are painted in: no text covers
+// another, and every text lies on the paper.
 void DrawingViewTest::siteDrawingsSetNoTextOverAnother() {
     const site::Settings settings;
     const site::Site s = site::readSite(SOCKETPILE_EXAMPLES "/site/boreholes.csv",
@@ -180,8 +180,12 @@ void DrawingViewTest::siteDrawingsSetNoTextOverAnother() {
         rows[s.holes[s.piles[k].hole].y.value_or(0.0)].push_back(k);
     }
     QCOMPARE(rows.size(), std::size_t{3});
-    for (const auto& [y, line] : rows)
+    std::vector<std::size_t> all;
+    for (const auto& [y, line] : rows) {
         drawings.push_back(charts::siteSection(s, designs, line, settings));
+        all.insert(all.end(), line.begin(), line.end());
+    }
+    drawings.push_back(charts::siteSection(s, designs, all, settings));
     const site::Site thin = thinStrata();
     const std::vector<site::Design> thinDesigns = site::designSite(thin, settings);
     for (std::size_t k = 0; k < thin.piles.size(); ++k)

@@ -1,6 +1,8 @@
-// The site's drawings painted to PNG files, to look at: every pile's profile and a section through
-// each row of piles of a site (by default the example site), at 10 pixels to the millimetre.
+// The site's drawings painted to PNG files, to look at: every pile's profile, a section through
+// each row of piles of a site (by default the example site) and one through all its piles in the
+// file's order, at 10 pixels to the millimetre.
 //   site_drawing_demo FOLDER [BOREHOLES PILES]
+#include "gui/charts/drawingview.h"
 #include "gui/handin/drawingpainter.h"
 
 #include "engine/charts/sitedrawings.h"
@@ -9,9 +11,11 @@
 #include "engine/site/sitereader.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <cstdio>
 #include <exception>
@@ -32,10 +36,30 @@ bool save(const handin::Drawing& drawing, const QString& path) {
     return image.save(path);
 }
 
+// The drawings at their size in mm, one to an A4 page of a PDF, as a book prints them.
+bool savePdf(const std::vector<handin::Drawing>& drawings, const QString& path) {
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(1200);
+    QPainter painter(&pdf);
+    const double dotsPerMm = pdf.resolution() / 25.4;
+    for (std::size_t k = 0; k < drawings.size(); ++k) {
+        const handin::Drawing& d = drawings[k];
+        if (k > 0) {
+            pdf.setPageOrientation(d.width > d.height ? QPageLayout::Landscape : QPageLayout::Portrait);
+            pdf.newPage();
+        } else {
+            pdf.setPageOrientation(d.width > d.height ? QPageLayout::Landscape : QPageLayout::Portrait);
+        }
+        gui::handin::paintDrawing(painter, d, QRectF(10 * dotsPerMm, 10 * dotsPerMm, d.width * dotsPerMm, d.height * dotsPerMm));
+    }
+    return painter.end();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc != 2 && argc != 4) {
         std::fprintf(stderr, "usage: site_drawing_demo FOLDER [BOREHOLES PILES]\n");
         return 2;
@@ -62,6 +86,25 @@ int main(int argc, char** argv) {
             const site::Borehole& hole = s.holes[s.piles[k].hole];
             rows[hole.y ? *hole.y : -1e300].push_back(k);
         }
+        std::vector<std::size_t> all(s.piles.size());
+        for (std::size_t k = 0; k < all.size(); ++k)
+            all[k] = k;
+        if (!save(charts::siteSection(s, designs, all, settings), folder.filePath(QStringLiteral("section-all.png"))))
+            return 1;
+        // As the window shows them: a profile and a section in a DrawingView of a usual size.
+        gui::charts::DrawingView view;
+        view.setDrawing(charts::pileProfile(s.holes[s.piles[3].hole], s.piles[3], designs[3], settings));
+        view.resize(520, 640);
+        if (!view.grab().save(folder.filePath(QStringLiteral("view-profile.png"))))
+            return 1;
+        view.setDrawing(charts::siteSection(s, designs, all, settings));
+        view.resize(900, 560);
+        if (!view.grab().save(folder.filePath(QStringLiteral("view-section.png"))))
+            return 1;
+        if (!savePdf({charts::pileProfile(s.holes[s.piles[3].hole], s.piles[3], designs[3], settings),
+                      charts::siteSection(s, designs, all, settings)},
+                     folder.filePath(QStringLiteral("drawings.pdf"))))
+            return 1;
         int n = 0;
         for (const auto& [y, line] : rows)
             if (!save(charts::siteSection(s, designs, line, settings),
