@@ -93,7 +93,7 @@ std::vector<Field> lineFields(const site::Design& d) {
     return fields;
 }
 
-ojson lineOf(const std::string& pile, const std::string& hole, const site::Design& d,
+ojson objectOf(const std::string& pile, const std::string& hole, const site::Design& d,
              const std::vector<Field>& fields) {
     ojson line;
     line["pile"] = pile;
@@ -168,7 +168,7 @@ void readField(Field field, const json& value, const std::string& key, site::Des
 } // namespace
 
 ojson designLine(const std::string& pile, const std::string& hole, const site::Design& design) {
-    return lineOf(pile, hole, design, lineFields(design));
+    return objectOf(pile, hole, design, lineFields(design));
 }
 
 ojson designLine(const site::Site& site, std::size_t pile, const site::Design& design) {
@@ -184,7 +184,7 @@ ojson designRecord(const std::string& pile, const std::string& hole, const site:
         if (isSet(design, f) && std::find(inLine.begin(), inLine.end(), f) == inLine.end())
             fields.push_back(f);
     }
-    return lineOf(pile, hole, design, fields);
+    return objectOf(pile, hole, design, fields);
 }
 
 DesignLine readDesignLine(const json& line) {
