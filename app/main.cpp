@@ -8,6 +8,7 @@
 #include "gui/windows/module2window.h"
 #include "gui/windows/module3window.h"
 #include "gui/windows/launcherwindow.h"
+#include "gui/windows/sitewindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -46,6 +47,8 @@ QWidget* makeModuleWindow(int module, QWidget* parent) {
         return new sp::gui::windows::Module2Window(parent);
     case 3:
         return new sp::gui::windows::Module3Window(parent);
+    case sp::gui::app::LauncherWindow::kSiteEntry:
+        return new sp::gui::windows::SiteWindow(parent);
     default:
         return nullptr;
     }

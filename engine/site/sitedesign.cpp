@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <thread>
@@ -250,6 +251,11 @@ Design designPile(const Borehole& hole, const Pile& pile, const Settings& settin
 }
 
 std::vector<Design> designSite(const Site& site, const Settings& settings, unsigned threads) {
+    return designSite(site, settings, threads, {}, std::stop_token{});
+}
+
+std::vector<Design> designSite(const Site& site, const Settings& settings, unsigned threads,
+                               const std::function<void(std::size_t designed)>& progress, std::stop_token stop) {
     checkSettings(settings);
     for (const Pile& pile : site.piles)
         if (pile.hole >= site.holes.size())
@@ -259,10 +265,21 @@ std::vector<Design> designSite(const Site& site, const Settings& settings, unsig
         threads = std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, site.piles.size()));
     std::atomic<std::size_t> next{0};
+    // The count and its report go together, so that the reports rise one by one whichever
+    // thread finished the pile.
+    std::mutex counting;
+    std::size_t designed = 0;
     const auto work = [&] {
-        for (std::size_t i = next++; i < site.piles.size(); i = next++) {
+        while (!stop.stop_requested()) {
+            const std::size_t i = next++;
+            if (i >= site.piles.size())
+                return;
             const Pile& pile = site.piles[i];
             designs[i] = designPile(site.holes[pile.hole], pile, settings);
+            if (progress) {
+                const std::lock_guard lock(counting);
+                progress(++designed);
+            }
         }
     };
     if (threads <= 1) {

@@ -4,6 +4,7 @@
 #include "engine/core/platform.h"
 #include "engine/core/sectioncheck.h"
 #include "engine/core/text.h"
+#include "engine/site/sitecells.h"
 #include "engine/site/sitecolumns.h"
 
 #include <algorithm>
@@ -138,6 +139,20 @@ const Table::Row& headerRow(const Table& table, const std::string& fileName) {
 
 SiteError::SiteError(std::string file, int row, std::string column, const std::string& message)
     : std::runtime_error(message), file_(std::move(file)), row_(row), column_(std::move(column)) {}
+
+namespace {
+
+template <std::size_t N> std::vector<std::string> namesOf(const Column (&columns)[N]) {
+    std::vector<std::string> names;
+    for (const Column& column : columns)
+        names.emplace_back(column.chinese);
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> boreholeColumnNames() { return namesOf(kHoleColumns); }
+std::vector<std::string> pileColumnNames() { return namesOf(kPileColumns); }
 
 std::vector<Borehole> readBoreholes(const Table& table, const std::string& fileName, const Settings& settings) {
     const Header header(headerRow(table, fileName), kHoleColumns, fileName);
@@ -301,6 +316,89 @@ Site readSite(const std::filesystem::path& boreholes, const std::filesystem::pat
     site.holes = readBoreholes(readTable(boreholes), core::pathToUtf8(boreholes), settings);
     site.piles = readPiles(readTable(piles), core::pathToUtf8(piles), site.holes, settings);
     return site;
+}
+
+namespace {
+
+// How a table read when its refused rows were dropped one after the other.
+enum class Dropping { Read, Whole, Emptied, Limit };
+
+// Reads the table with `read` until it reads, recording each refusal and dropping the refused
+// row with `drop`. A refusal of the table as a whole (no row, or its header row) ends it, as does
+// a table left with its header alone, which has nothing more to say.
+template <class Read, class Drop>
+Dropping readDropping(Table& table, std::vector<SiteError>& errors, std::size_t limit, Read&& read, Drop&& drop) {
+    for (std::size_t count = 0;; ++count) {
+        try {
+            read(table);
+            return Dropping::Read;
+        } catch (const SiteError& e) {
+            if (count > 0 && table.rows.size() == 1)
+                return Dropping::Emptied;
+            errors.push_back(e);
+            if (e.row() <= 0 || e.row() == table.rows.front().number)
+                return Dropping::Whole;
+            if (count + 1 >= limit)
+                return Dropping::Limit;
+            drop(table, e.row());
+        }
+    }
+}
+
+// The table without its row numbered `row` and, when that row names a hole in `holeColumn`,
+// without every row of that hole; the hole's name, or empty.
+std::string dropRefused(Table& table, int row, std::optional<std::size_t> holeColumn) {
+    const auto holeOf = [&](const Table::Row& r) {
+        return holeColumn && *holeColumn < r.cells.size() ? std::string(trimmedCell(r.cells[*holeColumn]))
+                                                          : std::string();
+    };
+    std::string hole;
+    for (const Table::Row& r : table.rows)
+        if (r.number == row)
+            hole = holeOf(r);
+    const int header = table.rows.front().number;
+    std::erase_if(table.rows, [&](const Table::Row& r) {
+        return r.number != header && (r.number == row || (!hole.empty() && holeOf(r) == hole));
+    });
+    return hole;
+}
+
+} // namespace
+
+SiteReading readSiteTables(const Table& boreholes, const std::string& boreholesName, const Table& piles,
+                           const std::string& pilesName, const Settings& settings, std::size_t limit) {
+    SiteReading reading;
+    Site site;
+    Table holesTable = boreholes;
+    std::vector<std::string> refusedHoles;
+    const Dropping holes = readDropping(
+        holesTable, reading.errors, limit,
+        [&](const Table& t) { site.holes = readBoreholes(t, boreholesName, settings); },
+        [&](Table& t, int row) {
+            const Header header(t.rows.front(), kHoleColumns, boreholesName);
+            if (std::string hole = dropRefused(t, row, header.position(HHole)); !hole.empty())
+                refusedHoles.push_back(std::move(hole));
+        });
+    // Without the holes' names the piles would be refused for holes that are only unread.
+    if (holes == Dropping::Whole || holes == Dropping::Limit)
+        return reading;
+    if (holes == Dropping::Emptied)
+        site.holes.clear();
+    // The refused holes stand in by name, so that their piles are not refused for them.
+    std::vector<Borehole> known = site.holes;
+    for (const std::string& name : refusedHoles) {
+        Borehole stand;
+        stand.name = name;
+        known.push_back(std::move(stand));
+    }
+    Table pilesTable = piles;
+    readDropping(
+        pilesTable, reading.errors, limit,
+        [&](const Table& t) { site.piles = readPiles(t, pilesName, known, settings); },
+        [&](Table& t, int row) { dropRefused(t, row, std::nullopt); });
+    if (reading.errors.empty())
+        reading.site = std::move(site);
+    return reading;
 }
 
 #ifndef SOCKETPILE_READS_XLSX

@@ -7,6 +7,7 @@
 #include "engine/site/site.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ Table readTable(const std::filesystem::path& path);
 // Whether this build reads .xlsx files (a build without the zip and XML libraries reads CSV only).
 bool readsXlsx();
 
+// The header row of a new boreholes or piles table: every column's Chinese name, in the order
+// the example files give them.
+std::vector<std::string> boreholeColumnNames();
+std::vector<std::string> pileColumnNames();
+
 // The holes and strata of a boreholes table, in the order each hole first appears; every depth
 // and elevation rounded to whole mm. With the interpolation basis 岩体完整性指数 in `settings`,
 // every 中风化 and 微风化 rock stratum needs its Kv.
@@ -55,6 +61,18 @@ std::vector<Borehole> readBoreholes(const Table& table, const std::string& fileN
 // `settings.maxDistance`.
 std::vector<Pile> readPiles(const Table& table, const std::string& fileName, const std::vector<Borehole>& holes,
                             const Settings& settings);
+// Two tables read for a window that lists every fault before the engineer mends any: the site
+// when both read, else every refusal, each table read again without the rows refused so far (a
+// refused hole leaves with all its rows, so that one fault is named once and no other follows
+// from it), the piles against the holes that read and, by name, those refused. A table refused as
+// a whole (its header, or nothing under it) ends its list; the piles are then not read against
+// holes at all when it is the boreholes'. At most `limit` refusals per table.
+struct SiteReading {
+    std::optional<Site> site;
+    std::vector<SiteError> errors; // in the boreholes' order, then the piles'
+};
+SiteReading readSiteTables(const Table& boreholes, const std::string& boreholesName, const Table& piles,
+                           const std::string& pilesName, const Settings& settings, std::size_t limit = 100);
 // Both files read and tied together.
 Site readSite(const std::filesystem::path& boreholes, const std::filesystem::path& piles, const Settings& settings);
 

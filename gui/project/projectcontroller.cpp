@@ -5,6 +5,7 @@
 #include "gui/frame/messagesink.h"
 #include "gui/frame/modulewindow.h"
 #include "gui/frame/qttext.h"
+#include "gui/project/siteholder.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -129,6 +130,24 @@ void ProjectController::adopt(int module, frame::ModuleWindow* window) {
     scheduleUpdate();
 }
 
+void ProjectController::adoptSite(SiteHolder* window) {
+    if (!m_blankSite)
+        m_blankSite = window->captureSite();
+    if (m_keptSite)
+        window->restoreSite(*m_keptSite);
+    m_site = window;
+    addTitledWindow(window);
+    connect(window, &SiteHolder::contentChanged, this, &ProjectController::scheduleUpdate);
+    connect(window, &SiteHolder::closing, this, [this, window] {
+        if (m_site == window) {
+            m_keptSite = window->captureSite();
+            m_site = nullptr;
+        }
+        scheduleUpdate();
+    });
+    scheduleUpdate();
+}
+
 void ProjectController::addTitledWindow(QWidget* window) {
     m_titled.emplace_back(window, window->windowTitle());
     window->setWindowTitle(title(m_titled.back().second));
@@ -146,10 +165,18 @@ std::optional<project::ModuleState> ProjectController::stateOf(int module) const
     return state;
 }
 
+std::optional<project::SiteState> ProjectController::siteState() const {
+    std::optional<project::SiteState> state = m_site ? m_site->captureSite() : m_keptSite;
+    if (state && m_blankSite && *state == *m_blankSite)
+        return std::nullopt;
+    return state;
+}
+
 project::Project ProjectController::current() const {
     project::Project project;
     for (int module = 1; module <= 3; ++module)
         project.module(module) = stateOf(module);
+    project.site = siteState();
     return project;
 }
 
@@ -317,13 +344,17 @@ void ProjectController::install(const project::Project& project, const QString& 
     closeWindows();
     for (int module = 1; module <= 3; ++module)
         m_kept[static_cast<std::size_t>(module - 1)] = project.module(module);
+    m_keptSite = project.site;
     m_path = path;
     m_fileDigest.clear();
     m_restoredUnsaved = false;
-    if (m_openWindow)
+    if (m_openWindow) {
         for (int module = 1; module <= 3; ++module)
             if (project.module(module))
                 m_openWindow(module); // the launcher hands it to adopt(), which restores it
+        if (project.site)
+            m_openWindow(kSiteWindow); // and this one to adoptSite()
+    }
     m_saved = current();
 }
 
@@ -335,6 +366,11 @@ void ProjectController::closeWindows() {
             continue;
         window->closeWithoutAsking();
         delete window.data(); // now, so that a window of the same module can open at once
+    }
+    if (QPointer<SiteHolder> site = m_site) {
+        m_site = nullptr;
+        site->close();
+        delete site.data();
     }
 }
 

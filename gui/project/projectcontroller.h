@@ -34,11 +34,14 @@ class ModuleWindow;
 
 namespace sp::gui::app {
 
+class SiteHolder;
+
 class ProjectController : public QObject {
     Q_OBJECT
 public:
     // Opens a new window of module 1, 2 or 3 (through the launcher, which then hands it to
-    // adopt()); returns it, or null.
+    // adopt()); returns it, or null. Asked for kSiteWindow it opens the site window, which the
+    // launcher hands to adoptSite(), and returns null.
     using WindowOpener = std::function<frame::ModuleWindow*(int module)>;
 
     // Questions and warnings go to `dialogParent`.
@@ -59,6 +62,9 @@ public:
     // A module window the launcher has just made: it takes the module's kept state, if any, and
     // is watched from now on.
     void adopt(int module, frame::ModuleWindow* window);
+    // The site window the launcher has just made: it takes the site the project keeps, if any,
+    // and is watched from now on.
+    void adoptSite(SiteHolder* window);
     // A window whose title shows the project (the launcher); module windows are added by adopt.
     void addTitledWindow(QWidget* window);
 
@@ -126,6 +132,7 @@ private:
     QString recoveryFolder() const;
     QString documentsFolder() const;
     std::optional<project::ModuleState> stateOf(int module) const;
+    std::optional<project::SiteState> siteState() const;
     frame::MessageSink& messages() const { return *m_messages; }
     QSettings& settings() const { return *m_settings; }
 
@@ -152,6 +159,9 @@ private:
     std::array<QPointer<frame::ModuleWindow>, 3> m_windows;
     std::array<std::optional<project::ModuleState>, 3> m_kept;  // of each closed window
     std::array<std::optional<project::ModuleState>, 3> m_blank; // of a fresh window: nothing to keep
+    QPointer<SiteHolder> m_site;
+    std::optional<project::SiteState> m_keptSite;  // of the closed site window
+    std::optional<project::SiteState> m_blankSite; // of a fresh one
     std::vector<std::pair<QPointer<QWidget>, QString>> m_titled;
 
     QTimer* m_update = nullptr;

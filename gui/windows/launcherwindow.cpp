@@ -2,6 +2,7 @@
 
 #include "gui/frame/modulewindow.h"
 #include "gui/project/projectcontroller.h"
+#include "gui/project/siteholder.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,7 +21,7 @@ namespace sp::gui::app {
 namespace {
 
 constexpr int kWidth = 230;
-constexpr int kHeight = 422;
+constexpr int kHeight = 512;
 
 QPushButton* roundedButton(QWidget* parent, const char* name, const QString& text, const QString& colour, int size) {
     auto* b = new QPushButton(text, parent);
@@ -74,13 +75,15 @@ LauncherWindow::LauncherWindow(WindowFactory factory, QWidget* parent)
          QStringLiteral("blue"), 16, 144},
         {"cbt_Gongshi3", QStringLiteral("侧阻端阻综合计算") + lineBreak + QStringLiteral("(拓展研究)"),
          QStringLiteral("red"), 16, 234},
-        {"cbt_guanbi", QStringLiteral("退  出"), QStringLiteral("black"), 24, 324},
+        {"cbt_zhuzhuangsheji", QStringLiteral("逐桩设计") + lineBreak + QStringLiteral("(一桩一孔)"),
+         QStringLiteral("saddlebrown"), 16, 324},
+        {"cbt_guanbi", QStringLiteral("退  出"), QStringLiteral("black"), 24, 414},
     };
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 5; ++k) {
         const ButtonLook& s = looks[k];
         QPushButton* b = roundedButton(this, s.name, s.text, s.colour, s.size);
         b->setGeometry(40, top + s.y, 150, 80);
-        if (k < 3)
+        if (k < 4)
             connect(b, &QPushButton::clicked, this, [this, k] { openModule(k + 1); });
         else
             connect(b, &QPushButton::clicked, this, &QWidget::close);
@@ -145,6 +148,8 @@ void LauncherWindow::openModule(int module) {
     slot = window;
     if (auto* moduleWindow = qobject_cast<frame::ModuleWindow*>(window))
         m_project->adopt(module, moduleWindow); // the module's piles come back from the project
+    else if (auto* site = qobject_cast<SiteHolder*>(window))
+        m_project->adoptSite(site); // so do the site's tables and design
     window->show();
 }
 

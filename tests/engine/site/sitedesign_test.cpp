@@ -779,3 +779,57 @@ TEST(SiteDesign, ASiteIsTheSameWhateverTheThreads) {
     }
     EXPECT_TRUE(designSite(Site{}, g.settings, 4).empty());
 }
+
+// The design a window runs: its reports rise one by one to the pile count and the piles are
+// those of the plain design; asked to stop, it begins no further pile and leaves the rest as a
+// default design, whatever the threads.
+TEST(SiteDesign, ReportsProgressAndStopsWhenAsked) {
+    const Generated g = generatedSite(5, 120);
+    const std::vector<Design> plain = designSite(g.site, g.settings, 1);
+    for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::vector<std::size_t> reports;
+        const std::vector<Design> all = designSite(
+            g.site, g.settings, threads, [&](std::size_t n) { reports.push_back(n); }, std::stop_token{});
+        ASSERT_EQ(reports.size(), g.site.piles.size());
+        for (std::size_t k = 0; k < reports.size(); ++k)
+            ASSERT_EQ(reports[k], k + 1);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            ASSERT_TRUE(same(all[i], plain[i])) << g.site.piles[i].name;
+
+        constexpr std::size_t kStopAt = 10;
+        std::stop_source source;
+        std::size_t last = 0;
+        const std::vector<Design> part = designSite(
+            g.site, g.settings, threads,
+            [&](std::size_t n) {
+                last = n;
+                if (n == kStopAt)
+                    source.request_stop();
+            },
+            source.get_token());
+        ASSERT_EQ(part.size(), g.site.piles.size());
+        // Each thread may finish the pile it had begun.
+        EXPECT_GE(last, kStopAt);
+        EXPECT_LE(last, kStopAt + threads - 1);
+        std::size_t designed = 0;
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            if (part[i] == Design{})
+                continue;
+            ++designed;
+            ASSERT_TRUE(same(part[i], plain[i])) << g.site.piles[i].name;
+        }
+        EXPECT_EQ(designed, last);
+        if (threads == 1) {
+            EXPECT_TRUE(std::all_of(part.begin() + kStopAt, part.end(), [](const Design& d) { return d == Design{}; }));
+        }
+    }
+    // Stopped before it starts, nothing is designed and nothing reported.
+    std::stop_source stopped;
+    stopped.request_stop();
+    bool told = false;
+    const std::vector<Design> none =
+        designSite(g.site, g.settings, 2, [&](std::size_t) { told = true; }, stopped.get_token());
+    EXPECT_FALSE(told);
+    EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](const Design& d) { return d == Design{}; }));
+}

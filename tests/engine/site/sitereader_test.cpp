@@ -342,6 +342,81 @@ TEST(SiteFiles, ReadsASiteFromItsFiles) {
     expectRefusal([&] { readTable(folder / "none.csv"); }, {"no such file", 0, "", "cannot be read"}, missing);
 }
 
+// ---------------------------------------------------------------- every refusal at once
+
+struct Place {
+    std::string file;
+    int row;
+    std::string column;
+    bool operator==(const Place&) const = default;
+};
+
+void PrintTo(const Place& p, std::ostream* out) { *out << p.file << " row " << p.row << " [" << p.column << "]"; }
+
+std::vector<Place> placesOf(const SiteReading& reading) {
+    std::vector<Place> places;
+    for (const SiteError& e : reading.errors)
+        places.push_back({e.file(), e.row(), e.column()});
+    return places;
+}
+
+// A window lists every fault of both tables: each refused hole once, however many of its rows are
+// wrong, its piles not refused for it; the piles' own faults row by row; and a clean pair of
+// tables reads as readBoreholes and readPiles read them.
+TEST(SiteTables, ListsEveryRefusalOnceAndReadsACleanSite) {
+    const std::string holes = std::string(kHoleHeader) +
+                              "ZK1,100,2,黏土,土,,,,\n"                    // 2
+                              "ZK2,90,x,黏土,土,,,,\n"                     // 3: ZK2 refused here
+                              "ZK1,,9,中风化灰岩,岩,中风化,完整,,40\n"     // 4
+                              "ZK2,,1,中风化灰岩,岩,中风化,完整,,40\n"     // 5: ZK2 again, not named
+                              "ZK3,80,3,黏土,土,,,,\n"                     // 6
+                              "ZK3,,2,中风化灰岩,岩,中风化,较好,,40\n";    // 7: ZK3 refused here
+    const std::string piles = "桩号,钻孔编号,d,桩顶标高,Ra\n"
+                              "P1,ZK1,1000,99,3000\n"
+                              "P2,ZK2,1000,89,3000\n"  // the refused hole: not refused again
+                              "P3,ZK1,0,99,3000\n"     // 4
+                              "P4,ZK9,1000,99,3000\n"  // 5
+                              "P1,ZK1,1000,99,3000\n"; // 6: P1 twice
+    const Table h = parseCsv(holes, "holes.csv"), p = parseCsv(piles, "piles.csv");
+    const SiteReading reading = readSiteTables(h, "holes.csv", p, "piles.csv", Settings{});
+    EXPECT_FALSE(reading.site.has_value());
+    EXPECT_EQ(placesOf(reading), (std::vector<Place>{{"holes.csv", 3, "层底深度"},
+                                                     {"holes.csv", 7, "层底深度"},
+                                                     {"piles.csv", 4, "d"},
+                                                     {"piles.csv", 5, "钻孔编号"},
+                                                     {"piles.csv", 6, "桩号"}}));
+    // The first refusal of each table is the one its reader gives.
+    expectRefusal([&] { readBoreholes(h, "holes.csv"); }, {"first", 3, "层底深度", "\"x\" is not a number"}, "holes.csv");
+    // Every hole refused: the piles that name them are not refused for them.
+    const SiteReading allRefused = readSiteTables(parseCsv(std::string(kHoleHeader) + "ZK2,90,x,黏土,土,,,,\n", "h"),
+                                                  "h", parseCsv("桩号,钻孔编号,d,桩顶标高,Ra\nP2,ZK2,1000,89,3000\n", "p"),
+                                                  "p", Settings{});
+    EXPECT_EQ(placesOf(allRefused), (std::vector<Place>{{"h", 2, "层底深度"}}));
+    // A boreholes table refused as a whole ends the list: its holes' names are not known.
+    const SiteReading whole = readSiteTables(parseCsv("钻孔编号,孔口标高\nZK1,1\n", "h"), "h", p, "p", Settings{});
+    ASSERT_EQ(whole.errors.size(), 1u);
+    EXPECT_EQ(whole.errors[0].row(), 1);
+    // The limit counts each table's refusals.
+    std::string many = "桩号,钻孔编号,d,桩顶标高,Ra\n";
+    for (int i = 0; i < 20; ++i)
+        many += "Q" + std::to_string(i) + ",ZK1,0,99,3000\n";
+    EXPECT_EQ(readSiteTables(h, "h", parseCsv(many, "p"), "p", Settings{}, 5).errors.size(), 2u + 5u);
+
+    const std::string goodHoles = std::string(kHoleHeader) + "ZK1,100,2,黏土,土,,,,\nZK1,,9,中风化灰岩,岩,中风化,完整,,40\n";
+    const std::string goodPiles = "桩号,钻孔编号,d,桩顶标高,Ra\nP1,ZK1,1000,99,3000\nP2,ZK1,1200,98,4000\n";
+    const Table gh = parseCsv(goodHoles, "h"), gp = parseCsv(goodPiles, "p");
+    const SiteReading clean = readSiteTables(gh, "h", gp, "p", Settings{});
+    ASSERT_TRUE(clean.site.has_value());
+    EXPECT_TRUE(clean.errors.empty());
+    const std::vector<Borehole> expectedHoles = readBoreholes(gh, "h");
+    ASSERT_EQ(clean.site->holes.size(), expectedHoles.size());
+    EXPECT_EQ(clean.site->holes[0].strata.size(), 2u);
+    EXPECT_EQ(clean.site->holes[0].collar, expectedHoles[0].collar);
+    ASSERT_EQ(clean.site->piles.size(), 2u);
+    EXPECT_EQ(clean.site->piles[1].d, 1200.0);
+    EXPECT_EQ(clean.site->piles[1].row, 3);
+}
+
 #ifdef SOCKETPILE_TEST_XLSX
 
 // A cell as the test writes it into a workbook.

@@ -25,7 +25,7 @@ private slots:
         const int top = bar->height();
         QVERIFY(top > 0);
         QCOMPARE(bar->geometry(), QRect(0, 0, 230, top));
-        QCOMPARE(launcher.size(), QSize(230, 422 + top));
+        QCOMPARE(launcher.size(), QSize(230, 512 + top));
         QCOMPARE(launcher.windowTitle(), QStringLiteral("嵌岩桩承载力计算(DBJ52/T088-2018)"));
         QCOMPARE(launcher.findChild<QLabel*>(QStringLiteral("lb_biaoti"))->geometry(), QRect(0, top, 230, 55));
         const struct {
@@ -34,6 +34,7 @@ private slots:
         } buttons[] = {{"cbt_Gongshi1", "侧阻端阻综合计算\r\n(单层基岩)"},
                        {"cbt_Gongshi2", "侧阻端阻分解计算\r\n(多层基岩)"},
                        {"cbt_Gongshi3", "侧阻端阻综合计算\r\n(拓展研究)"},
+                       {"cbt_zhuzhuangsheji", "逐桩设计\r\n(一桩一孔)"},
                        {"cbt_guanbi", "退  出"}};
         for (const auto& b : buttons) {
             auto* button = launcher.findChild<QPushButton*>(QString::fromLatin1(b.name));
@@ -43,7 +44,8 @@ private slots:
             QVERIFY(button->geometry().top() >= bar->geometry().bottom());
         }
         QCOMPARE(launcher.findChild<QPushButton*>(QStringLiteral("cbt_Gongshi1"))->geometry().top(), top + 54);
-        QCOMPARE(launcher.findChild<QPushButton*>(QStringLiteral("cbt_guanbi"))->geometry().bottom(), top + 324 + 79);
+        QCOMPARE(launcher.findChild<QPushButton*>(QStringLiteral("cbt_zhuzhuangsheji"))->geometry().top(), top + 324);
+        QCOMPARE(launcher.findChild<QPushButton*>(QStringLiteral("cbt_guanbi"))->geometry().bottom(), top + 414 + 79);
 
         QCOMPARE(bar->actions().size(), 1);
         QMenu* file = bar->actions().front()->menu();
@@ -171,14 +173,22 @@ private slots:
         QCOMPARE(lines.value(1), QStringLiteral("1.基桩编号: ZH1"));
     }
 
+    // The site window too, which its button opens once however often it is pressed.
     void closingTheLauncherClosesTheModuleWindows() {
         Fixture f;
         LauncherWindow& launcher = f.launcher;
         QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("cbt_Gongshi1")), Qt::LeftButton);
         QPointer<QWidget> window = launcher.moduleWindow(1);
+        auto* siteButton = launcher.findChild<QPushButton*>(QStringLiteral("cbt_zhuzhuangsheji"));
+        QTest::mouseClick(siteButton, Qt::LeftButton);
+        QPointer<QWidget> site = launcher.moduleWindow(LauncherWindow::kSiteEntry);
+        QVERIFY(qobject_cast<sp::gui::windows::SiteWindow*>(site.data()));
+        QTest::mouseClick(siteButton, Qt::LeftButton);
+        QCOMPARE(launcher.findChildren<sp::gui::windows::SiteWindow*>().size(), 1);
         QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("cbt_guanbi")), Qt::LeftButton);
         QVERIFY(!launcher.isVisible());
         QTRY_VERIFY(!window);
+        QTRY_VERIFY(!site);
     }
 
     // Closing the launcher asks one question, listing what is unsaved: the project and each open

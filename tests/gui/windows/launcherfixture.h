@@ -10,6 +10,7 @@
 #include "gui/windows/module1window.h"
 #include "gui/windows/module2window.h"
 #include "gui/windows/module3window.h"
+#include "gui/windows/sitewindow.h"
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -63,6 +64,14 @@ struct LauncherFixture {
 
 private:
     QWidget* makeWindow(int module, QWidget* parent) {
+        if (module == gui::app::LauncherWindow::kSiteEntry) {
+            auto* site = new gui::windows::SiteWindow(parent);
+            site->setMessageSink(&windowMessages);
+            site->setFileChooser(&files);
+            site->setDocumentsFolder(documents());
+            site->setClock([] { return kFixedMoment; });
+            return site;
+        }
         gui::frame::ModuleWindow* window = nullptr;
         if (module == 1)
             window = new gui::windows::Module1Window(parent);

@@ -13,6 +13,8 @@
 #include "gui/windows/module1window.h"
 #include "gui/windows/module2window.h"
 #include "gui/windows/module3window.h"
+#include "gui/windows/sitedrawingdialog.h"
+#include "gui/windows/sitewindow.h"
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
@@ -295,11 +297,39 @@ private slots:
         gui::solve::SolveDialog layer(gui::solve::SolveDialog::Form::BottomLayer, false);
         gui::charts::ChartWindow chart({});
         chart.showCapacity(charts::capacityCurve(module1::Inputs{}));
-        for (QWidget* window : std::initializer_list<QWidget*>{&depth, &layer, &chart}) {
+        // The site window's pile: its profile beside its calculation.
+        gui::windows::SiteDrawingDialog pile(QStringLiteral("桩"), new QWidget, QStringLiteral("<p>计算</p>"), {});
+        pile.setAttribute(Qt::WA_DeleteOnClose, false);
+        for (QWidget* window : std::initializer_list<QWidget*>{&depth, &layer, &chart, &pile}) {
             window->show();
             QVERIFY2(room.expandedTo(window->size()) == room, window->metaObject()->className());
             QVERIFY(room.expandedTo(window->minimumSizeHint()) == room);
         }
+    }
+
+    // The site window on either laptop: it opens within the room, and its buttons, the settings,
+    // the grids, the table and the status line are whole; a pile's window fits beside it.
+    void theSiteWindowFitsALaptop_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+    void theSiteWindowFitsALaptop() {
+        QFETCH(QSize, screen);
+        const QSize room = screen - QSize(0, 40);
+        gui::windows::SiteWindow window;
+        QVERIFY(room.expandedTo(window.minimumSizeHint()) == room);
+        window.show();
+        window.resize(room);
+        QTRY_COMPARE(window.size(), room);
+        verifyWhole(window, {QStringLiteral("cbt_daoruzuankong"), QStringLiteral("cbt_daoruzhuangwei"),
+                             QStringLiteral("cbt_daorushezhi"), QStringLiteral("cbt_sheji"),
+                             QStringLiteral("ckb_wujie"), QStringLiteral("cbt_poumian"),
+                             QStringLiteral("cbt_daochubiao"), QStringLiteral("cbt_baocunwenben"),
+                             QStringLiteral("lb_xingxi"), QStringLiteral("ckb_ruanzhiyan"),
+                             QStringLiteral("edt_zuidajuli"), QStringLiteral("cbb_chengzhuanggongyi")});
+        for (const char* view : {"tv_zuankong", "tv_zhuangwei", "tv_zhuangchangbiao"})
+            QVERIFY2(window.findChild<QWidget*>(QString::fromLatin1(view))->height() >= 150, view);
     }
 
     // The table page lines up: in the views' font a CJK character takes exactly two Latin columns
