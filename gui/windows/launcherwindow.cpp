@@ -75,7 +75,7 @@ LauncherWindow::LauncherWindow(WindowFactory factory, QWidget* parent)
          QStringLiteral("blue"), 16, 144},
         {"cbt_Gongshi3", QStringLiteral("侧阻端阻综合计算") + lineBreak + QStringLiteral("(拓展研究)"),
          QStringLiteral("red"), 16, 234},
-        {"cbt_zhuzhuangsheji", QStringLiteral("逐桩设计") + lineBreak + QStringLiteral("(一桩一孔)"),
+        {"cbt_zhuzhuangsheji", QStringLiteral("逐桩设计") + lineBreak + QStringLiteral("（一桩一孔）"),
          QStringLiteral("saddlebrown"), 16, 324},
         {"cbt_guanbi", QStringLiteral("退  出"), QStringLiteral("black"), 24, 414},
     };

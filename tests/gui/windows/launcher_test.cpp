@@ -34,7 +34,7 @@ private slots:
         } buttons[] = {{"cbt_Gongshi1", "侧阻端阻综合计算\r\n(单层基岩)"},
                        {"cbt_Gongshi2", "侧阻端阻分解计算\r\n(多层基岩)"},
                        {"cbt_Gongshi3", "侧阻端阻综合计算\r\n(拓展研究)"},
-                       {"cbt_zhuzhuangsheji", "逐桩设计\r\n(一桩一孔)"},
+                       {"cbt_zhuzhuangsheji", "逐桩设计\r\n（一桩一孔）"},
                        {"cbt_guanbi", "退  出"}};
         for (const auto& b : buttons) {
             auto* button = launcher.findChild<QPushButton*>(QString::fromLatin1(b.name));
