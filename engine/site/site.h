@@ -18,6 +18,12 @@ enum class Weathering { Full, Strong, Moderate, Slight }; // 全风化, 强风�
 
 enum class Integrity { Intact, FairlyIntact, FairlyBroken, Broken, VeryBroken }; // 完整 … 极破碎
 
+// The words the files give and the book prints, in the order of the enumerations.
+inline constexpr const char* kWeatheringNames[] = {"全风化", "强风化", "中风化", "微风化"};
+inline constexpr const char* kIntegrityNames[] = {"完整", "较完整", "较破碎", "破碎", "极破碎"};
+inline const char* weatheringName(Weathering weathering) { return kWeatheringNames[static_cast<int>(weathering)]; }
+inline const char* integrityName(Integrity integrity) { return kIntegrityNames[static_cast<int>(integrity)]; }
+
 struct Stratum {
     long long bottom = 0; // mm below the collar; the stratum's top is the bottom of the one above
     std::string name;     // as the file gives it: 粉质黏土, 中风化灰岩, 溶洞, …

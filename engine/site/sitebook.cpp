@@ -52,37 +52,9 @@ std::string joined(const std::vector<std::string>& items, const std::string& bet
     return text;
 }
 
-const char* weatheringText(const std::optional<Weathering>& w) {
-    if (!w)
-        return "";
-    switch (*w) {
-    case Weathering::Full:
-        return "全风化";
-    case Weathering::Strong:
-        return "强风化";
-    case Weathering::Moderate:
-        return "中风化";
-    default:
-        return "微风化";
-    }
-}
+const char* weatheringText(const std::optional<Weathering>& w) { return w ? weatheringName(*w) : ""; }
 
-const char* integrityName(const std::optional<Integrity>& i) {
-    if (!i)
-        return "";
-    switch (*i) {
-    case Integrity::Intact:
-        return "完整";
-    case Integrity::FairlyIntact:
-        return "较完整";
-    case Integrity::FairlyBroken:
-        return "较破碎";
-    case Integrity::Broken:
-        return "破碎";
-    default:
-        return "极破碎";
-    }
-}
+const char* integrityText(const std::optional<Integrity>& i) { return i ? integrityName(*i) : ""; }
 
 const char* methodText(Method method) {
     return method == Method::C1C2 ? "多层嵌岩：各岩层按端阻、侧阻系数 C_{1}、C_{2} 计算"
@@ -227,7 +199,7 @@ Step socketStep(const Borehole& hole, const Design& design, const std::vector<So
         const Stratum& s = hole.strata[p.stratum];
         table.rows.push_back({std::to_string(k + 1), s.name, exactMetres(hole.collar - p.top),
                               exactMetres(hole.collar - p.bottom), exactMetres(p.length()),
-                              weatheringText(s.weathering), integrityName(s.integrity),
+                              weatheringText(s.weathering), integrityText(s.integrity),
                               s.kv ? plain(*s.kv) : "", s.frk ? plain(*s.frk) : "",
                               p.sound ? "计入" : "穿越"});
         (p.sound ? sound : passed).push_back(exactMetres(p.length()));

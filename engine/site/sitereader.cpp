@@ -54,15 +54,15 @@ template <class Value> struct Word {
 
 constexpr Word<Kind> kKinds[] = {{"土", Kind::Soil}, {"岩", Kind::Rock},  {"洞", Kind::Cave},
                                  {"soil", Kind::Soil}, {"rock", Kind::Rock}, {"cave", Kind::Cave}};
-constexpr Word<Weathering> kWeatherings[] = {{"全风化", Weathering::Full},
-                                             {"强风化", Weathering::Strong},
-                                             {"中风化", Weathering::Moderate},
-                                             {"微风化", Weathering::Slight}};
-constexpr Word<Integrity> kIntegrities[] = {{"完整", Integrity::Intact},
-                                            {"较完整", Integrity::FairlyIntact},
-                                            {"较破碎", Integrity::FairlyBroken},
-                                            {"破碎", Integrity::Broken},
-                                            {"极破碎", Integrity::VeryBroken}};
+constexpr Word<Weathering> kWeatherings[] = {{kWeatheringNames[0], Weathering::Full},
+                                             {kWeatheringNames[1], Weathering::Strong},
+                                             {kWeatheringNames[2], Weathering::Moderate},
+                                             {kWeatheringNames[3], Weathering::Slight}};
+constexpr Word<Integrity> kIntegrities[] = {{kIntegrityNames[0], Integrity::Intact},
+                                            {kIntegrityNames[1], Integrity::FairlyIntact},
+                                            {kIntegrityNames[2], Integrity::FairlyBroken},
+                                            {kIntegrityNames[3], Integrity::Broken},
+                                            {kIntegrityNames[4], Integrity::VeryBroken}};
 constexpr core::SectionType kSections[] = {core::SectionType::Round, core::SectionType::Oblong,
                                            core::SectionType::Rectangular};
 
