@@ -91,7 +91,7 @@ TEST(SiteProject, BothMethodsComeBackWithEveryFieldAndTheLinesOfTheCommandLine) 
         for (std::size_t k = 0; k < site.piles.size(); ++k) {
             const nlohmann::ordered_json line = designLine(site, k, state.results[k]);
             for (const auto& [key, value] : line.items())
-                EXPECT_EQ(results[k].at(key), value) << k << " " << key;
+                EXPECT_EQ(results[k].at(key), json(value)) << k << " " << key;
         }
     }
 }
