@@ -1,6 +1,6 @@
 #include "engine/site/sitebook.h"
 
-#include "engine/charts/sitedrawings.h"
+#include "engine/site/sitedrawings.h"
 #include "engine/core/geometry.h"
 #include "engine/core/tables.h"
 #include "engine/core/text.h"
@@ -354,7 +354,7 @@ PileSection pileSection(const Site& site, std::size_t index, const Design& desig
         design.ok ? answeredSection(hole, pile, design, settings) : unansweredSection(hole, pile, design);
     section.pileName = pile.name;
     section.heading = pileHeading(pile) + "（钻孔 " + hole.name + "）";
-    handin::Drawing drawing = charts::pileProfile(hole, pile, design, settings);
+    handin::Drawing drawing = site::pileProfile(hole, pile, design, settings);
     drawing.caption = "图 " + std::to_string(++figures) + "  " +
                       (drawing.caption.empty() ? pile.name + " 桩身与钻孔剖面" : drawing.caption);
     section.drawing = std::move(drawing);

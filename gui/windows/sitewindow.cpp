@@ -1,6 +1,6 @@
 #include "gui/windows/sitewindow.h"
 
-#include "engine/charts/sitedrawings.h"
+#include "engine/site/sitedrawings.h"
 #include "engine/core/numbers.h"
 #include "engine/core/tables.h"
 #include "engine/core/text.h"
@@ -853,7 +853,7 @@ QWidget* SiteWindow::showPile(int viewRow) {
     const site::Pile& pile = m_site.piles.at(row);
     const site::Borehole& hole = m_site.holes.at(pile.hole);
     const QString title = QStringLiteral("桩 %1（钻孔 %2）").arg(q(pile.name), q(hole.name));
-    auto* dialog = new SiteDrawingDialog(title, drawingView(sp::charts::pileProfile(hole, pile, m_designs.at(row), m_settings)),
+    auto* dialog = new SiteDrawingDialog(title, drawingView(sp::site::pileProfile(hole, pile, m_designs.at(row), m_settings)),
                                          pileCalculation(m_site, row, m_designs.at(row), m_settings, designedMoment()),
                                          {&m_services.files(), &m_services.messages(), m_services.documentsFolder()},
                                          this);
@@ -878,7 +878,7 @@ QWidget* SiteWindow::showSection() {
     for (const std::size_t k : line)
         names << q(m_site.piles[k].name);
     auto* dialog = new SiteDrawingDialog(QStringLiteral("剖面：%1").arg(names.join(QStringLiteral("—"))),
-                                         drawingView(sp::charts::siteSection(m_site, m_designs, line, m_settings)), {},
+                                         drawingView(sp::site::siteSection(m_site, m_designs, line, m_settings)), {},
                                          {&m_services.files(), &m_services.messages(), m_services.documentsFolder()},
                                          this);
     dialog->show();

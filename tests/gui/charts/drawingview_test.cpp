@@ -8,7 +8,7 @@
 
 #include "guitest.h"
 
-#include "engine/charts/sitedrawings.h"
+#include "engine/site/sitedrawings.h"
 #include "engine/site/sitedesign.h"
 #include "engine/site/sitereader.h"
 
@@ -176,21 +176,21 @@ void DrawingViewTest::siteDrawingsSetNoTextOverAnother() {
     std::vector<handin::Drawing> drawings;
     std::map<double, std::vector<std::size_t>> rows;
     for (std::size_t k = 0; k < s.piles.size(); ++k) {
-        drawings.push_back(charts::pileProfile(s.holes[s.piles[k].hole], s.piles[k], designs[k], settings));
+        drawings.push_back(site::pileProfile(s.holes[s.piles[k].hole], s.piles[k], designs[k], settings));
         rows[s.holes[s.piles[k].hole].y.value_or(0.0)].push_back(k);
     }
     QCOMPARE(rows.size(), std::size_t{3});
     std::vector<std::size_t> all;
     for (const auto& [y, line] : rows) {
-        drawings.push_back(charts::siteSection(s, designs, line, settings));
+        drawings.push_back(site::siteSection(s, designs, line, settings));
         all.insert(all.end(), line.begin(), line.end());
     }
-    drawings.push_back(charts::siteSection(s, designs, all, settings));
+    drawings.push_back(site::siteSection(s, designs, all, settings));
     const site::Site thin = thinStrata();
     const std::vector<site::Design> thinDesigns = site::designSite(thin, settings);
     for (std::size_t k = 0; k < thin.piles.size(); ++k)
-        drawings.push_back(charts::pileProfile(thin.holes[0], thin.piles[k], thinDesigns[k], settings));
-    drawings.push_back(charts::siteSection(thin, thinDesigns, {0, 1}, settings));
+        drawings.push_back(site::pileProfile(thin.holes[0], thin.piles[k], thinDesigns[k], settings));
+    drawings.push_back(site::siteSection(thin, thinDesigns, {0, 1}, settings));
 
     for (const handin::Drawing& d : drawings) {
         const QRectF paper(0, 0, d.width, d.height);

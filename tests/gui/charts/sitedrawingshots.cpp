@@ -5,7 +5,7 @@
 #include "gui/charts/drawingview.h"
 #include "gui/handin/drawingpainter.h"
 
-#include "engine/charts/sitedrawings.h"
+#include "engine/site/sitedrawings.h"
 #include "engine/project/sitesettings.h"
 #include "engine/site/sitedesign.h"
 #include "engine/site/sitereader.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < s.piles.size(); ++k) {
             const site::Pile& pile = s.piles[k];
             const QString name = QString::fromStdString(pile.name) + QStringLiteral(".png");
-            if (!save(charts::pileProfile(s.holes[pile.hole], pile, designs[k], settings), folder.filePath(name)))
+            if (!save(site::pileProfile(s.holes[pile.hole], pile, designs[k], settings), folder.filePath(name)))
                 return 1;
         }
         // A row: the piles whose holes share a Y, in the file's order; piles of holes without one
@@ -89,25 +89,25 @@ int main(int argc, char** argv) {
         std::vector<std::size_t> all(s.piles.size());
         for (std::size_t k = 0; k < all.size(); ++k)
             all[k] = k;
-        if (!save(charts::siteSection(s, designs, all, settings), folder.filePath(QStringLiteral("section-all.png"))))
+        if (!save(site::siteSection(s, designs, all, settings), folder.filePath(QStringLiteral("section-all.png"))))
             return 1;
         // As the window shows them: a profile and a section in a DrawingView of a usual size.
         gui::charts::DrawingView view;
-        view.setDrawing(charts::pileProfile(s.holes[s.piles[3].hole], s.piles[3], designs[3], settings));
+        view.setDrawing(site::pileProfile(s.holes[s.piles[3].hole], s.piles[3], designs[3], settings));
         view.resize(520, 640);
         if (!view.grab().save(folder.filePath(QStringLiteral("view-profile.png"))))
             return 1;
-        view.setDrawing(charts::siteSection(s, designs, all, settings));
+        view.setDrawing(site::siteSection(s, designs, all, settings));
         view.resize(900, 560);
         if (!view.grab().save(folder.filePath(QStringLiteral("view-section.png"))))
             return 1;
-        if (!savePdf({charts::pileProfile(s.holes[s.piles[3].hole], s.piles[3], designs[3], settings),
-                      charts::siteSection(s, designs, all, settings)},
+        if (!savePdf({site::pileProfile(s.holes[s.piles[3].hole], s.piles[3], designs[3], settings),
+                      site::siteSection(s, designs, all, settings)},
                      folder.filePath(QStringLiteral("drawings.pdf"))))
             return 1;
         int n = 0;
         for (const auto& [y, line] : rows)
-            if (!save(charts::siteSection(s, designs, line, settings),
+            if (!save(site::siteSection(s, designs, line, settings),
                       folder.filePath(QStringLiteral("section-%1.png").arg(++n))))
                 return 1;
     } catch (const std::exception& e) {

@@ -3,7 +3,7 @@
 // pile-length table sorted by its figures and filtered, the pile's and the section's drawings, the
 // files it writes, and the site kept by the project.
 
-#include "engine/charts/sitedrawings.h"
+#include "engine/site/sitedrawings.h"
 #include "engine/core/textfile.h"
 #include "engine/export/sheetfiles.h"
 #include "engine/project/sitesettings.h"
@@ -408,7 +408,7 @@ private slots:
         const std::size_t k = static_cast<std::size_t>(at - ref.site.piles.begin());
         auto* drawing = qobject_cast<gui::charts::DrawingView*>(dialog->drawing());
         QVERIFY(drawing);
-        QCOMPARE(drawing->drawing(), charts::pileProfile(ref.site.holes[at->hole], *at, ref.designs[k], ref.settings));
+        QCOMPARE(drawing->drawing(), site::pileProfile(ref.site.holes[at->hole], *at, ref.designs[k], ref.settings));
         const handin::HandInBook book = site::siteBook(ref.site, ref.designs, ref.settings, {}, test::kFixedMoment);
         const handin::PileSection& worked = book.piles.at(k);
         QCOMPARE(gui::frame::q(worked.pileName), last);
@@ -434,7 +434,7 @@ private slots:
             line.push_back(static_cast<std::size_t>(name.mid(2).toInt() - 1)); // ZHn is the n-th pile
         auto* sectionDrawing = qobject_cast<gui::charts::DrawingView*>(
             qobject_cast<gui::windows::SiteDrawingDialog*>(section)->drawing());
-        QCOMPARE(sectionDrawing->drawing(), charts::siteSection(ref.site, ref.designs, line, ref.settings));
+        QCOMPARE(sectionDrawing->drawing(), site::siteSection(ref.site, ref.designs, line, ref.settings));
         f.files.saveAnswer = f.path(QStringLiteral("section.png"));
         QTest::mouseClick(section->findChild<QPushButton*>(QStringLiteral("cbt_SaveChart")), Qt::LeftButton);
         QVERIFY(bytesOf(f.path(QStringLiteral("section.png"))).startsWith("\x89PNG"));

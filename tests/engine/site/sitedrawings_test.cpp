@@ -3,7 +3,7 @@
 // seam cross-hatched, the socket's pieces, the zone under the toe), a pile without an answer for
 // each way one ends, and a section through the example site's first row of piles.
 
-#include "engine/charts/sitedrawings.h"
+#include "engine/site/sitedrawings.h"
 
 #include "engine/core/text.h"
 #include "engine/site/sitedesign.h"
@@ -166,7 +166,7 @@ TEST(PileProfile, DrawsTheHoleThePileAndTheirElevations) {
     const Design design = site::designPile(hole, pile, settings);
     ASSERT_TRUE(design.ok);
     ASSERT_GT(kCollar - design.toe, 6400) << "the fixture's toe should lie below the seam";
-    const Drawing d = charts::pileProfile(hole, pile, design, settings);
+    const Drawing d = site::pileProfile(hole, pile, design, settings);
     EXPECT_EQ(d.caption, "ZH1 桩身与钻孔剖面");
     expectOnPaper(d);
 
@@ -266,7 +266,7 @@ TEST(PileProfile, APileWithoutAnAnswerShowsWhyInRed) {
         SCOPED_TRACE(c.name);
         const Design design = site::designPile(c.hole, c.pile, settings);
         ASSERT_EQ(design.reason, c.reason);
-        const Drawing d = charts::pileProfile(c.hole, c.pile, design, settings);
+        const Drawing d = site::pileProfile(c.hole, c.pile, design, settings);
         expectOnPaper(d);
 
         const Label* message = labelWith(d, site::reasonMessage(c.reason));
@@ -324,7 +324,7 @@ TEST(PileProfile, ThinStrataAreNamedApartOrLeftOut) {
     const Pile pile = roundPile(3000);
     const site::Settings settings;
     const Design design = site::designPile(hole, pile, settings);
-    const Drawing d = charts::pileProfile(hole, pile, design, settings);
+    const Drawing d = site::pileProfile(hole, pile, design, settings);
     expectOnPaper(d);
 
     // Labels in one column (the same x and anchor) keep at least their height apart.
@@ -353,7 +353,7 @@ TEST(SiteSection, TheExampleSitesFirstRow) {
                                   std::string(SOCKETPILE_EXAMPLES) + "/site/piles.csv", settings);
     const std::vector<Design> designs = site::designSite(s, settings);
     const std::vector<std::size_t> line = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const Drawing d = charts::siteSection(s, designs, line, settings);
+    const Drawing d = site::siteSection(s, designs, line, settings);
     EXPECT_EQ(d.width, 250.0);
     EXPECT_EQ(d.height, 150.0);
     expectOnPaper(d);
@@ -431,7 +431,7 @@ TEST(SiteSection, SpacedByTheHolesDistancesElseEvenly) {
     const std::vector<Design> designs = site::designSite(s, settings);
     const std::vector<std::size_t> line = {0, 3, 5, 8}; // one pile on each of ZK1–ZK4
     auto gaps = [&] {
-        const Drawing d = charts::siteSection(s, designs, line, settings);
+        const Drawing d = site::siteSection(s, designs, line, settings);
         std::vector<double> x;
         for (const char* name : {"ZK1", "ZK2", "ZK3", "ZK4"})
             x.push_back(labelNamed(d, name)->at.x);
@@ -456,7 +456,7 @@ TEST(SiteSection, ALineWithoutPiles) {
     s.piles = {roundPile(25000)};
     const std::vector<Design> designs = site::designSite(s, settings);
     for (const std::vector<std::size_t>& line : {std::vector<std::size_t>{}, std::vector<std::size_t>{1, 7}}) {
-        const Drawing d = charts::siteSection(s, designs, line, settings);
+        const Drawing d = site::siteSection(s, designs, line, settings);
         EXPECT_EQ(d.width, 250.0);
         EXPECT_EQ(d.height, 150.0);
         expectOnPaper(d);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace sp::charts {
+namespace sp::site {
 
 // The profile of one pile: its borehole as a column of strata by elevation (soil, rock by
 // weathering, caves hatched, weak seams marked), the pile from top to toe, the rock head, the
@@ -23,4 +23,4 @@ handin::Drawing pileProfile(const site::Borehole& hole, const site::Pile& pile, 
 handin::Drawing siteSection(const site::Site& site, const std::vector<site::Design>& designs,
                             const std::vector<std::size_t>& line, const site::Settings& settings);
 
-} // namespace sp::charts
+} // namespace sp::site

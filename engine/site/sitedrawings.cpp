@@ -1,4 +1,4 @@
-#include "engine/charts/sitedrawings.h"
+#include "engine/site/sitedrawings.h"
 
 #include "engine/core/geometry.h"
 #include "engine/core/roundstep.h"
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace sp::charts {
+namespace sp::site {
 
 namespace {
 
@@ -1028,4 +1028,4 @@ handin::Drawing siteSection(const site::Site& site, const std::vector<Design>& d
     return c.finish(caption, kWidth, kHeight);
 }
 
-} // namespace sp::charts
+} // namespace sp::site
